@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace kz {
+
+// The serial line to the outdoor unit, reduced to what the program does with it: pick a port
+// number, open it receive-only at 1200,n,8,1, be told when bytes arrive, read them all, close.
+// Nothing is ever transmitted. Implementations deliver received() on the UI thread.
+class SerialPort : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int firstPort = 1;
+    static constexpr int lastPort = 16;
+    static inline const QString lineSettings = QStringLiteral("1200,n,8,1");
+
+    using QObject::QObject;
+
+    // 1..16; anything else is refused. Takes effect at the next open().
+    virtual bool setPortNumber(int number) = 0;
+    virtual int portNumber() const = 0;
+    // Only "1200,n,8,1" is supported; any other string is refused with an error text.
+    virtual bool setSettings(const QString& settings) = 0;
+
+    // false with errorString() set when the port cannot be opened.
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    virtual void clearInput() = 0;
+    // Every byte received so far, unchanged; empty when none or when closed.
+    virtual QByteArray readAll() = 0;
+
+    // Why the last open failed or why the port was closed under us.
+    virtual QString errorString() const = 0;
+
+signals:
+    // At least one byte is waiting (threshold 1).
+    void received();
+    // The device went away while open (adapter unplugged): the port is closed now and
+    // errorString() says what happened.
+    void connectionLost();
+};
+
+} // namespace kz

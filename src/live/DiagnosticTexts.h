@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace kz {
+
+// Texts for the fault-lamp flash codes of the indoor units (entries 0..13) and of the outdoor
+// unit (entries 14..39). A language file may replace any entry; codes without an entry of their
+// own show the fixed "None", which no language file changes.
+class DiagnosticTexts {
+public:
+    static constexpr int entryCount = 40;
+    static constexpr int firstOutdoorEntry = 14;
+
+    DiagnosticTexts();
+
+    static const std::array<const char*, entryCount>& defaults();
+
+    QString entry(int index) const;
+    void setEntry(int index, const QString& text); // out-of-range indexes are ignored
+
+    // Table entry for a code, or -1 where the fixed text applies (outdoor only).
+    static int indoorEntry(int code);
+    static int outdoorEntry(int code);
+
+    QString indoorText(int code) const;
+    QString outdoorText(int code) const;
+
+private:
+    std::array<QString, entryCount> entries;
+};
+
+} // namespace kz
