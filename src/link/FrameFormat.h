@@ -22,16 +22,19 @@ inline constexpr std::array<int, typeCount> lengthLayoutA{42, 56, 51, 53};
 inline constexpr std::array<int, typeCount> lengthLayoutB{42, 56, 63, 57};
 inline constexpr int longestFrame = 63;
 
-inline constexpr int frameLength(int type, bool layoutB) {
+inline constexpr int frameLength(int type, bool layoutB)
+{
     return layoutB ? lengthLayoutB[static_cast<std::size_t>(type)]
                    : lengthLayoutA[static_cast<std::size_t>(type)];
 }
-inline constexpr int dataLength(int type, bool layoutB) {
+inline constexpr int dataLength(int type, bool layoutB)
+{
     return frameLength(type, layoutB) - 3;
 }
 
 // Type 0..3 for a first head byte, -1 for anything else.
-inline constexpr int typeOfHead1(std::uint8_t b) {
+inline constexpr int typeOfHead1(std::uint8_t b)
+{
     for (int t = 0; t < typeCount; ++t) {
         if (head1[static_cast<std::size_t>(t)] == b)
             return t;
@@ -39,7 +42,8 @@ inline constexpr int typeOfHead1(std::uint8_t b) {
     return -1;
 }
 
-inline constexpr std::uint8_t checksum(std::span<const std::uint8_t> data) {
+inline constexpr std::uint8_t checksum(std::span<const std::uint8_t> data)
+{
     unsigned sum = 0xFF;
     for (std::uint8_t b : data)
         sum += b;

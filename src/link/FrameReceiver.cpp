@@ -13,22 +13,27 @@ FrameObserver silentObserver;
 } // namespace
 
 FrameReceiver::FrameReceiver(LiveRecord& record, FrameObserver* observer)
-    : record(record), observer(observer ? observer : &silentObserver) {}
+    : record(record), observer(observer ? observer : &silentObserver)
+{
+}
 
-void FrameReceiver::setPulsesPerRevChoice(std::int16_t pulses) {
+void FrameReceiver::setPulsesPerRevChoice(std::int16_t pulses)
+{
     pulsesChoice = pulses;
     if (!frames.layoutB)
         frames.fanPulsesPerRev = pulses;
 }
 
-void FrameReceiver::feed(std::span<const std::uint8_t> bytes) {
+void FrameReceiver::feed(std::span<const std::uint8_t> bytes)
+{
     for (std::uint8_t b : bytes) {
         step(b);
         observer->progressChanged(recvCount);
     }
 }
 
-void FrameReceiver::step(std::uint8_t b) {
+void FrameReceiver::step(std::uint8_t b)
+{
     if (recvState == 0) {
         const int type = FrameFormat::typeOfHead1(b);
         if (type >= 0) {
@@ -62,7 +67,8 @@ void FrameReceiver::step(std::uint8_t b) {
     completeFrame(b);
 }
 
-void FrameReceiver::completeFrame(std::uint8_t checksumByte) {
+void FrameReceiver::completeFrame(std::uint8_t checksumByte)
+{
     buffer[static_cast<std::size_t>(recvCount)] = checksumByte;
     ++recvCount;
     const auto data =
@@ -76,7 +82,8 @@ void FrameReceiver::completeFrame(std::uint8_t checksumByte) {
     observer->frameCompleted();
 }
 
-void FrameReceiver::accept() {
+void FrameReceiver::accept()
+{
     const int type = recvFrameType;
     observer->checksumGood(type);
     observer->displayBeforeDecode();
@@ -88,13 +95,15 @@ void FrameReceiver::accept() {
     observer->frameDecoded(type, effects);
 }
 
-void FrameReceiver::reject() {
+void FrameReceiver::reject()
+{
     observer->checksumBad(recvFrameType);
     switchLayout();
     observer->layoutChanged(frames.layoutB);
 }
 
-void FrameReceiver::switchLayout() {
+void FrameReceiver::switchLayout()
+{
     const bool toB = !frames.layoutB;
     for (int type : {2, 3}) {
         const auto t = static_cast<std::size_t>(type);

@@ -49,13 +49,15 @@ public:
 
     // Bytes in arrival order, in batches of any size; state carries over between calls.
     void feed(std::span<const std::uint8_t> bytes);
-    void feed(const char* bytes, std::size_t count) {
+    void feed(const char* bytes, std::size_t count)
+    {
         feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes), count));
     }
 
     // Start and the receive watchdog drop whatever frame was being assembled.
     void resetToIdle() { recvState = 0; }
-    void resetOnTimeout() {
+    void resetOnTimeout()
+    {
         recvState = 0;
         recvCount = 0;
     }

@@ -24,7 +24,8 @@ struct FrameStore {
     std::int16_t lastOutdoorBox = 57;
 
     int indoorUnitCount() const { return layoutB ? 5 : 4; }
-    std::uint8_t byte(int type, int k) const {
+    std::uint8_t byte(int type, int k) const
+    {
         return frameData[static_cast<std::size_t>(type)][static_cast<std::size_t>(k - 1)];
     }
 };

@@ -65,32 +65,38 @@ const QString fixedNone = QStringLiteral("None");
 
 } // namespace
 
-DiagnosticTexts::DiagnosticTexts() {
+DiagnosticTexts::DiagnosticTexts()
+{
     for (int i = 0; i < entryCount; ++i)
         entries[static_cast<std::size_t>(i)] =
             QString::fromUtf8(defaultTexts[static_cast<std::size_t>(i)]);
 }
 
-const std::array<const char*, DiagnosticTexts::entryCount>& DiagnosticTexts::defaults() {
+const std::array<const char*, DiagnosticTexts::entryCount>& DiagnosticTexts::defaults()
+{
     return defaultTexts;
 }
 
-QString DiagnosticTexts::entry(int index) const {
+QString DiagnosticTexts::entry(int index) const
+{
     if (index < 0 || index >= entryCount)
         return {};
     return entries[static_cast<std::size_t>(index)];
 }
 
-void DiagnosticTexts::setEntry(int index, const QString& text) {
+void DiagnosticTexts::setEntry(int index, const QString& text)
+{
     if (index >= 0 && index < entryCount)
         entries[static_cast<std::size_t>(index)] = text;
 }
 
-int DiagnosticTexts::indoorEntry(int code) {
+int DiagnosticTexts::indoorEntry(int code)
+{
     return (code >= 0 && code <= 12) ? code : 13;
 }
 
-int DiagnosticTexts::outdoorEntry(int code) {
+int DiagnosticTexts::outdoorEntry(int code)
+{
     for (const auto& run : outdoorRuns) {
         if (code >= run.firstCode && code <= run.lastCode)
             return run.firstEntry + (code - run.firstCode);
@@ -98,11 +104,13 @@ int DiagnosticTexts::outdoorEntry(int code) {
     return -1;
 }
 
-QString DiagnosticTexts::indoorText(int code) const {
+QString DiagnosticTexts::indoorText(int code) const
+{
     return entries[static_cast<std::size_t>(indoorEntry(code))];
 }
 
-QString DiagnosticTexts::outdoorText(int code) const {
+QString DiagnosticTexts::outdoorText(int code) const
+{
     const int index = outdoorEntry(code);
     return index < 0 ? fixedNone : entries[static_cast<std::size_t>(index)];
 }

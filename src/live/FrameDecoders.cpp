@@ -25,7 +25,8 @@ enum class Encoding : std::uint8_t {
 };
 
 std::int32_t read(std::span<const std::uint8_t> bytes, int index, Encoding encoding,
-                  std::uint8_t mask) {
+                  std::uint8_t mask)
+{
     const std::uint8_t b = bytes[static_cast<std::size_t>(index)];
     switch (encoding) {
     case Encoding::Byte:
@@ -51,7 +52,8 @@ std::int32_t read(std::span<const std::uint8_t> bytes, int index, Encoding encod
     return 0;
 }
 
-template <typename Record, auto Member> void store(Record& record, std::int32_t value) {
+template <typename Record, auto Member> void store(Record& record, std::int32_t value)
+{
     using Field = std::remove_reference_t<decltype(record.*Member)>;
     if constexpr (std::is_same_v<Field, bool>)
         record.*Member = value != 0;
@@ -70,7 +72,8 @@ template <typename Record> struct FieldRow {
 
 template <typename Record>
 void decodeRows(std::span<const FieldRow<Record>> rows, std::span<const std::uint8_t> bytes,
-                int firstIndex, Record& record) {
+                int firstIndex, Record& record)
+{
     for (const auto& row : rows)
         row.set(record, read(bytes, row.at - firstIndex, row.encoding, row.mask));
 }
@@ -132,7 +135,8 @@ constexpr IndoorRow sensorRows[] = {
 };
 
 // Run mode bits 4..6 of status byte 2; anything unknown reads as off.
-std::uint8_t runModeOf(std::uint8_t statusByte2) {
+std::uint8_t runModeOf(std::uint8_t statusByte2)
+{
     switch (statusByte2 & 0x70) {
     case 0x20:
         return 1; // cool
@@ -157,30 +161,35 @@ struct Type3Layout {
 constexpr Type3Layout type3LayoutA{50, 0};
 constexpr Type3Layout type3LayoutB{53, 51};
 
-void copyUnitBytes(std::span<const std::uint8_t> data, IndoorBytes& units) {
+void copyUnitBytes(std::span<const std::uint8_t> data, IndoorBytes& units)
+{
     for (std::size_t u = 0; u < units.size(); ++u) {
         for (std::size_t j = 0; j < 8; ++j)
             units[u][j] = data[8 * u + j];
     }
 }
 
-const std::vector<std::uint8_t>& dataOf(const FrameStore& store, int type) {
+const std::vector<std::uint8_t>& dataOf(const FrameStore& store, int type)
+{
     return store.frameData[static_cast<std::size_t>(type)];
 }
 
 } // namespace
 
-DecodeEffects decodeType0(const FrameStore& store, LiveRecord& record) {
+DecodeEffects decodeType0(const FrameStore& store, LiveRecord& record)
+{
     decodeRows<LiveRecord>(type0Rows, dataOf(store, 0), 1, record);
     return {.restartClock = true};
 }
 
-DecodeEffects decodeType1(const FrameStore& store, LiveRecord& record) {
+DecodeEffects decodeType1(const FrameStore& store, LiveRecord& record)
+{
     decodeRows<LiveRecord>(type1Rows, dataOf(store, 1), 1, record);
     return {};
 }
 
-DecodeEffects decodeType2(FrameStore& store, LiveRecord& record) {
+DecodeEffects decodeType2(FrameStore& store, LiveRecord& record)
+{
     const auto& data = dataOf(store, 2);
     copyUnitBytes(data, store.indoorStatusBytes);
     decodeIndoorStatus(store, record);
@@ -188,12 +197,13 @@ DecodeEffects decodeType2(FrameStore& store, LiveRecord& record) {
     for (int u = 0; u < n; ++u) {
         const auto k = static_cast<std::size_t>(8 * n + 4 * u); // D(8N+4u+1), 0-based
         record.indoorUnits[static_cast<std::size_t>(u)].PMVrun =
-            static_cast<std::int16_t>(data[k] + 256 * data[k + 1]);
+            static_cast<std::uint16_t>(data[k] + 256 * data[k + 1]);
     }
     return {};
 }
 
-DecodeEffects decodeType3(FrameStore& store, LiveRecord& record) {
+DecodeEffects decodeType3(FrameStore& store, LiveRecord& record)
+{
     const auto& data = dataOf(store, 3);
     copyUnitBytes(data, store.indoorSensorBytes);
     decodeIndoorSensors(store, record);
@@ -204,7 +214,8 @@ DecodeEffects decodeType3(FrameStore& store, LiveRecord& record) {
     return {};
 }
 
-DecodeEffects decode(int frameType, FrameStore& store, LiveRecord& record) {
+DecodeEffects decode(int frameType, FrameStore& store, LiveRecord& record)
+{
     switch (frameType) {
     case 0:
         return decodeType0(store, record);
@@ -219,7 +230,8 @@ DecodeEffects decode(int frameType, FrameStore& store, LiveRecord& record) {
     }
 }
 
-void decodeIndoorStatus(const FrameStore& store, LiveRecord& record) {
+void decodeIndoorStatus(const FrameStore& store, LiveRecord& record)
+{
     const int n =
         std::min<int>(store.indoorUnitCount(), static_cast<int>(store.indoorStatusBytes.size()));
     for (int u = 0; u < n; ++u) {
@@ -232,14 +244,15 @@ void decodeIndoorStatus(const FrameStore& store, LiveRecord& record) {
     }
 }
 
-void decodeIndoorSensors(const FrameStore& store, LiveRecord& record) {
+void decodeIndoorSensors(const FrameStore& store, LiveRecord& record)
+{
     const int n =
         std::min<int>(store.indoorUnitCount(), static_cast<int>(store.indoorSensorBytes.size()));
     for (int u = 0; u < n; ++u) {
         const auto& bytes = store.indoorSensorBytes[static_cast<std::size_t>(u)];
         IndoorRecord& unit = record.indoorUnits[static_cast<std::size_t>(u)];
         decodeRows<IndoorRecord>(sensorRows, bytes, 0, unit);
-        unit.PMVtar = static_cast<std::int16_t>(bytes[5] * 2 + (bytes[7] & 0x01));
+        unit.PMVtar = static_cast<std::uint16_t>(bytes[5] * 2 + (bytes[7] & 0x01));
     }
 }
 

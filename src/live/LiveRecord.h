@@ -21,8 +21,8 @@ struct IndoorRecord {
     std::int16_t Tai = 0;
     std::int16_t Tset = 0;
     std::int16_t FanSpeed = 0; // 0 auto, 1 low, 2 middle, 3 high
-    std::int16_t PMVtar = 0;   // valve steps
-    std::int16_t PMVrun = 0;   // valve steps
+    std::uint16_t PMVtar = 0; // valve steps
+    std::uint16_t PMVrun = 0; // valve steps, the full 16-bit word the unit sends
     bool HealthOn = false;
 };
 
@@ -62,10 +62,12 @@ struct LiveRecord {
     // Index 0 is Unit A; the display and the test address them as 1..5 through unit().
     std::array<IndoorRecord, indoorCount> indoorUnits{};
 
-    IndoorRecord& unit(int position) {
+    IndoorRecord& unit(int position)
+    {
         return indoorUnits.at(static_cast<std::size_t>(position - 1));
     }
-    const IndoorRecord& unit(int position) const {
+    const IndoorRecord& unit(int position) const
+    {
         return indoorUnits.at(static_cast<std::size_t>(position - 1));
     }
 };

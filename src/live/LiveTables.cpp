@@ -6,13 +6,15 @@
 
 namespace kz {
 
-std::uint16_t pressureAt(int temperature) {
+std::uint16_t pressureAt(int temperature)
+{
     const int last = static_cast<int>(satPressureTable.size()) - 1;
     const int index = std::clamp(temperature - satPressureMinTemp, 0, last);
     return satPressureTable[static_cast<std::size_t>(index)];
 }
 
-void updatePressures(LiveRecord& record) {
+void updatePressures(LiveRecord& record)
+{
     switch (record.outdoorMode) {
     case 2:
         record.highPressure = static_cast<std::int16_t>(pressureAt(record.Tmave));
@@ -28,7 +30,8 @@ void updatePressures(LiveRecord& record) {
     }
 }
 
-double fanSpeedRpm(unsigned period, int pulsesPerRev) {
+double fanSpeedRpm(unsigned period, int pulsesPerRev)
+{
     // A pulse count of 0 only comes from a unit that reports none; no speed can be derived.
     if (period == 0 || pulsesPerRev <= 0)
         return 0.0;

@@ -4,7 +4,8 @@
 
 using namespace kz;
 
-TEST(DiagnosticTextsTest, OutdoorRule) {
+TEST(DiagnosticTextsTest, OutdoorRule)
+{
     const DiagnosticTexts texts;
     const std::pair<int, const char*> cases[] = {
         {0, "Diagnostic Code:                             0 - Normal"},
@@ -27,7 +28,8 @@ TEST(DiagnosticTextsTest, OutdoorRule) {
         EXPECT_EQ(texts.outdoorText(code), QString::fromUtf8(text)) << code;
 }
 
-TEST(DiagnosticTextsTest, IndoorRule) {
+TEST(DiagnosticTextsTest, IndoorRule)
+{
     const DiagnosticTexts texts;
     EXPECT_EQ(texts.indoorText(0), "None");
     EXPECT_EQ(texts.indoorText(1), "Flash 1 time,01:Indoor ambient temp");
@@ -36,7 +38,8 @@ TEST(DiagnosticTextsTest, IndoorRule) {
     EXPECT_EQ(texts.indoorText(200), "Flash 20 times,20:Outdoor faulty");
 }
 
-TEST(DiagnosticTextsTest, ReplacedEntriesButFixedNoneStays) {
+TEST(DiagnosticTextsTest, ReplacedEntriesButFixedNoneStays)
+{
     DiagnosticTexts texts;
     for (int i = 0; i < DiagnosticTexts::entryCount; ++i)
         texts.setEntry(i, QStringLiteral("line %1").arg(i + 1));

@@ -13,7 +13,8 @@ using namespace kz;
 namespace {
 
 // A store holding one frame of the given type whose data bytes Dk are set from a map.
-FrameStore storeWith(int type, const std::map<int, std::uint8_t>& bytes, bool layoutB = false) {
+FrameStore storeWith(int type, const std::map<int, std::uint8_t>& bytes, bool layoutB = false)
+{
     FrameStore store;
     store.layoutB = layoutB;
     store.indoorStatusBytes.assign(layoutB ? 5 : 4, {});
@@ -38,7 +39,8 @@ struct OutdoorCase {
 
 class OutdoorFieldTest : public ::testing::TestWithParam<OutdoorCase> {};
 
-TEST_P(OutdoorFieldTest, Decodes) {
+TEST_P(OutdoorFieldTest, Decodes)
+{
     const auto& c = GetParam();
     FrameStore store = storeWith(c.type, c.bytes);
     LiveRecord record;
@@ -88,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutdoorCase{"Tc2maxLayoutA", 3, {{50, 100}}, FIELD(Tc2max), 36}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FrameDecodersTest, Type0AsksForClockRestart) {
+TEST(FrameDecodersTest, Type0AsksForClockRestart)
+{
     FrameStore store = storeWith(0, {});
     LiveRecord record;
     EXPECT_TRUE(FrameDecoders::decode(0, store, record).restartClock);
@@ -104,7 +107,8 @@ struct StatusCase {
 
 class IndoorStatusTest : public ::testing::TestWithParam<StatusCase> {};
 
-TEST_P(IndoorStatusTest, StatusByte2) {
+TEST_P(IndoorStatusTest, StatusByte2)
+{
     const auto& c = GetParam();
     FrameStore store = storeWith(2, {{8 + 3, c.byte2}}); // unit B, status byte 2
     LiveRecord record;
@@ -124,14 +128,17 @@ INSTANTIATE_TEST_SUITE_P(Modes, IndoorStatusTest,
                                            StatusCase{0x90, true, 4, 16},   // fan
                                            StatusCase{0x80, true, 5, 16})); // auto
 
-TEST(FrameDecodersTest, IndoorStatusFieldsAndValvesLayoutA) {
+TEST(FrameDecodersTest, IndoorStatusFieldsAndValvesLayoutA)
+{
     // Unit C (u = 2): status bytes D17..D24; valves at D(8*4 + 4*2 + 1) = D41.
     FrameStore store = storeWith(2, {{17 + 3, 0x5B}, // P code 5, capacity code 11 -> 50
                                      {17 + 5, 0xD0}, // fan high, health on
                                      {17 + 7, 13},   // diag code
                                      {41, 0x2C},     // PMVrun low
                                      {42, 0x01},     // PMVrun high -> 300
-                                     {43, 0xFF}});   // forced opening: not in the record
+                                     {43, 0xFF},     // forced opening: not in the record
+                                     {45, 0xFF},     // unit D: a full word must not wrap
+                                     {46, 0xFF}});
     LiveRecord record;
     FrameDecoders::decode(2, store, record);
     const IndoorRecord& c = record.unit(3);
@@ -141,11 +148,13 @@ TEST(FrameDecodersTest, IndoorStatusFieldsAndValvesLayoutA) {
     EXPECT_TRUE(c.HealthOn);
     EXPECT_EQ(c.DiagCode, 13);
     EXPECT_EQ(c.PMVrun, 300);
-    EXPECT_EQ(record.unit(4).PMVrun, 0);
+    EXPECT_EQ(record.unit(4).PMVrun, 65535);
+    EXPECT_EQ(record.unit(2).PMVrun, 0);
     EXPECT_EQ(store.indoorStatusBytes[2][3], 0x5B);
 }
 
-TEST(FrameDecodersTest, LayoutANeverTouchesUnitE) {
+TEST(FrameDecodersTest, LayoutANeverTouchesUnitE)
+{
     FrameStore store = storeWith(2, {{17 + 3, 0x5B}});
     LiveRecord record;
     record.unit(5).HP = 99;
@@ -158,7 +167,8 @@ TEST(FrameDecodersTest, LayoutANeverTouchesUnitE) {
     EXPECT_EQ(record.unit(5).Tai, 0);
 }
 
-TEST(FrameDecodersTest, LayoutBFifthUnitValvesAndPulses) {
+TEST(FrameDecodersTest, LayoutBFifthUnitValvesAndPulses)
+{
     // Unit E (u = 4): status D33..D40; valves start at D(8*5 + 4*4 + 1) = D57.
     FrameStore store = storeWith(2, {{33 + 3, 0x0F}, {57, 0x90}, {58, 0x01}}, true);
     LiveRecord record;
@@ -173,7 +183,8 @@ TEST(FrameDecodersTest, LayoutBFifthUnitValvesAndPulses) {
     EXPECT_EQ(store.fanPulsesPerRev, 8);
 }
 
-TEST(FrameDecodersTest, IndoorSensorFields) {
+TEST(FrameDecodersTest, IndoorSensorFields)
+{
     // Unit A sensor bytes D1..D8.
     FrameStore store = storeWith(
         3, {{1 + 2, 88}, {1 + 3, 50}, {1 + 4, 60}, {1 + 5, 0x64}, {1 + 6, 70}, {1 + 7, 0x01}});

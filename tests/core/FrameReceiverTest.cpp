@@ -14,18 +14,21 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes frame(int type, const Bytes& data) {
+Bytes frame(int type, const Bytes& data)
+{
     return FrameFormat::build(type, data);
 }
 
-Bytes dataOf(int type, bool layoutB, std::uint8_t seed) {
+Bytes dataOf(int type, bool layoutB, std::uint8_t seed)
+{
     Bytes data(static_cast<std::size_t>(FrameFormat::dataLength(type, layoutB)));
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>(seed + 7 * i);
     return data;
 }
 
-Bytes concat(std::initializer_list<Bytes> parts) {
+Bytes concat(std::initializer_list<Bytes> parts)
+{
     Bytes all;
     for (const auto& p : parts)
         all.insert(all.end(), p.begin(), p.end());
@@ -37,23 +40,29 @@ class RecordingObserver : public FrameObserver {
 public:
     explicit RecordingObserver(const FrameReceiver* receiver = nullptr,
                                const LiveRecord* record = nullptr)
-        : receiver(receiver), record(record) {}
-    void progressMaximumChanged(int maximum) override {
+        : receiver(receiver), record(record)
+    {
+    }
+    void progressMaximumChanged(int maximum) override
+    {
         log += "max" + std::to_string(maximum) + " ";
     }
     void progressChanged(int value) override { progress.push_back(value); }
     void checksumGood(int type) override { log += "good" + std::to_string(type) + " "; }
-    void displayBeforeDecode() override {
+    void displayBeforeDecode() override
+    {
         log += "display ";
         if (record)
             displayedRunFreq.push_back(record->runFreq);
     }
-    void testStartCheck() override {
+    void testStartCheck() override
+    {
         log += "test ";
         if (receiver)
             storedAtTest.push_back(receiver->store().frameData[0].front());
     }
-    void frameDecoded(int type, const DecodeEffects& effects) override {
+    void frameDecoded(int type, const DecodeEffects& effects) override
+    {
         log += "decoded" + std::to_string(type) + (effects.restartClock ? "+clock " : " ");
     }
     void checksumBad(int type) override { log += "bad" + std::to_string(type) + " "; }
@@ -78,7 +87,8 @@ struct Fixture : ::testing::Test {
 
 } // namespace
 
-TEST(FrameFormatTest, ChecksumExamples) {
+TEST(FrameFormatTest, ChecksumExamples)
+{
     Bytes zeros(39, 0);
     EXPECT_EQ(FrameFormat::checksum(zeros), 0xFF);
     Bytes counting(39);
@@ -88,7 +98,8 @@ TEST(FrameFormatTest, ChecksumExamples) {
 
 using FrameReceiverTest = Fixture;
 
-TEST_F(FrameReceiverTest, GoodFrameRunsDisplayTestStoreDecodeInThatOrder) {
+TEST_F(FrameReceiverTest, GoodFrameRunsDisplayTestStoreDecodeInThatOrder)
+{
     Bytes data = dataOf(0, false, 1);
     data[24] = 55; // D25: running frequency
     feed(frame(0, data));
@@ -103,7 +114,8 @@ TEST_F(FrameReceiverTest, GoodFrameRunsDisplayTestStoreDecodeInThatOrder) {
     EXPECT_EQ(receiver.recvCount, 0);
 }
 
-TEST_F(FrameReceiverTest, ProgressCountsStoredBytesAfterEveryByte) {
+TEST_F(FrameReceiverTest, ProgressCountsStoredBytesAfterEveryByte)
+{
     feed(concat({{0x11}, frame(0, dataOf(0, false, 3))}));
     // Garbage and both head bytes leave the count at 0; then 1..39 data bytes; the checksum
     // completes the frame and the count is 0 again.
@@ -114,7 +126,8 @@ TEST_F(FrameReceiverTest, ProgressCountsStoredBytesAfterEveryByte) {
     EXPECT_EQ(observer.progress, expected);
 }
 
-TEST_F(FrameReceiverTest, SplitDownToSingleBytesMatchesWholeDelivery) {
+TEST_F(FrameReceiverTest, SplitDownToSingleBytesMatchesWholeDelivery)
+{
     const Bytes stream = concat({frame(1, dataOf(1, false, 9)), frame(0, dataOf(0, false, 4)),
                                  frame(2, dataOf(2, false, 5)), frame(3, dataOf(3, false, 6))});
     for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, stream.size()}) {
@@ -140,7 +153,8 @@ struct StreamCase {
 
 class FrameReceiverStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
-TEST_P(FrameReceiverStreamTest, Log) {
+TEST_P(FrameReceiverStreamTest, Log)
+{
     LiveRecord record;
     RecordingObserver observer;
     FrameReceiver receiver(record, &observer);
@@ -150,7 +164,8 @@ TEST_P(FrameReceiverStreamTest, Log) {
 
 const Bytes type0 = frame(0, dataOf(0, false, 2));
 
-Bytes withChecksumOffByOne(Bytes f) {
+Bytes withChecksumOffByOne(Bytes f)
+{
     f.back() = static_cast<std::uint8_t>(f.back() + 1);
     return f;
 }
@@ -177,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "max39 good0 display test decoded0+clock | "}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FrameReceiverTest, Type2LengthFollowsLayout) {
+TEST_F(FrameReceiverTest, Type2LengthFollowsLayout)
+{
     const Bytes a = frame(2, dataOf(2, false, 1)); // 48 data bytes
     const Bytes b = frame(2, dataOf(2, true, 1));  // 60 data bytes
     feed(a);
@@ -196,7 +212,8 @@ TEST_F(FrameReceiverTest, Type2LengthFollowsLayout) {
     EXPECT_EQ(receiver.store().frameData[2], dataOf(2, true, 1));
 }
 
-TEST_F(FrameReceiverTest, LayoutSwitchBothWaysClearsTypes2And3) {
+TEST_F(FrameReceiverTest, LayoutSwitchBothWaysClearsTypes2And3)
+{
     receiver.setPulsesPerRevChoice(8);
     feed(frame(2, dataOf(2, false, 1)));
     feed(frame(3, dataOf(3, false, 1)));
@@ -225,7 +242,8 @@ TEST_F(FrameReceiverTest, LayoutSwitchBothWaysClearsTypes2And3) {
     EXPECT_EQ(s.fanPulsesPerRev, 8);
 }
 
-TEST_F(FrameReceiverTest, BadFrameLeavesRecordAlone) {
+TEST_F(FrameReceiverTest, BadFrameLeavesRecordAlone)
+{
     Bytes data = dataOf(0, false, 0);
     data[24] = 40;
     feed(frame(0, data));
@@ -235,7 +253,8 @@ TEST_F(FrameReceiverTest, BadFrameLeavesRecordAlone) {
     EXPECT_EQ(receiver.store().frameData[0][24], 40);
 }
 
-TEST_F(FrameReceiverTest, TimeoutResetDropsPartialFrame) {
+TEST_F(FrameReceiverTest, TimeoutResetDropsPartialFrame)
+{
     const Bytes f = frame(0, dataOf(0, false, 2));
     feed(Bytes(f.begin(), f.begin() + 20));
     EXPECT_TRUE(receiver.commActivity);
@@ -247,7 +266,8 @@ TEST_F(FrameReceiverTest, TimeoutResetDropsPartialFrame) {
     EXPECT_EQ(observer.log, "max39 good0 display test decoded0+clock | ");
 }
 
-TEST(FrameReceiverNoObserverTest, WorksWithoutObserver) {
+TEST(FrameReceiverNoObserverTest, WorksWithoutObserver)
+{
     LiveRecord record;
     FrameReceiver receiver(record);
     Bytes data(39, 0);

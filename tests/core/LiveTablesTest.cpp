@@ -5,14 +5,16 @@
 
 using namespace kz;
 
-TEST(LiveTablesTest, PressureLookupIsClamped) {
+TEST(LiveTablesTest, PressureLookupIsClamped)
+{
     const std::pair<int, int> cases[] = {{0, 704},   {40, 2332}, {-30, 172}, {65, 4164},
                                          {-35, 172}, {70, 4164}, {-5, 584},  {-1000, 172}};
     for (auto [t, kPa] : cases)
         EXPECT_EQ(pressureAt(t), kPa) << t;
 }
 
-TEST(LiveTablesTest, PressuresByMode) {
+TEST(LiveTablesTest, PressuresByMode)
+{
     struct Case {
         int mode;
         int high;
@@ -35,7 +37,8 @@ TEST(LiveTablesTest, PressuresByMode) {
     }
 }
 
-TEST(LiveTablesTest, FanSpeed) {
+TEST(LiveTablesTest, FanSpeed)
+{
     EXPECT_DOUBLE_EQ(fanSpeedRpm(1000, 12), 312.5);
     EXPECT_DOUBLE_EQ(fanSpeedRpm(0, 12), 0.0);
     EXPECT_DOUBLE_EQ(fanSpeedRpm(1000, 0), 0.0);
