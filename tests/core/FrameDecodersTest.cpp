@@ -37,6 +37,11 @@ struct OutdoorCase {
     int expected;
 };
 
+void PrintTo(const OutdoorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class OutdoorFieldTest : public ::testing::TestWithParam<OutdoorCase> {};
 
 TEST_P(OutdoorFieldTest, Decodes)
@@ -104,6 +109,11 @@ struct StatusCase {
     int runMode; // expected after a unit that was in heat (2)
     int tset;
 };
+
+void PrintTo(const StatusCase& c, std::ostream* os)
+{
+    *os << "status byte 2 = " << int(c.byte2);
+}
 
 class IndoorStatusTest : public ::testing::TestWithParam<StatusCase> {};
 

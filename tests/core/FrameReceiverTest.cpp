@@ -151,6 +151,11 @@ struct StreamCase {
     const char* expectedLog;
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FrameReceiverStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(FrameReceiverStreamTest, Log)

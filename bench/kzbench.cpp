@@ -1,0 +1,110 @@
+// Throughput of frame reception and decoding against the cheapest possible pass over the same
+// bytes, so the cost of the receiver shows as a ratio and not only as a machine-bound figure.
+
+#include "link/FrameFormat.h"
+#include "link/FrameReceiver.h"
+#include "live/LiveRecord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t sectionBytes = 2 * 1024 * 1024;
+// What a serial port typically hands over per read on a fast line; the receiver keeps its state
+// between reads, so the chunk size only changes the call overhead.
+constexpr std::size_t chunkSize = 4096;
+
+void appendFrames(std::vector<std::uint8_t>& stream, bool layoutB, std::mt19937& random)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<std::uint8_t> data;
+    const std::size_t end = stream.size() + sectionBytes;
+    for (int type = 0; stream.size() < end; type = (type + 1) % kz::FrameFormat::typeCount) {
+        data.resize(static_cast<std::size_t>(kz::FrameFormat::dataLength(type, layoutB)));
+        std::generate(data.begin(), data.end(),
+                      [&] { return static_cast<std::uint8_t>(byte(random)); });
+        const std::vector<std::uint8_t> frame = kz::FrameFormat::build(type, data);
+        stream.insert(stream.end(), frame.begin(), frame.end());
+    }
+}
+
+// Layout A frames of all four types, one corrupted frame that moves the receiver to layout B,
+// then layout B frames of all four types. Seeded, so every run measures the same bytes.
+const std::vector<std::uint8_t>& frameStream()
+{
+    static const std::vector<std::uint8_t> stream = [] {
+        std::mt19937 random(20240601);
+        std::vector<std::uint8_t> bytes;
+        appendFrames(bytes, false, random);
+        std::vector<std::uint8_t> bad = kz::FrameFormat::build(
+            0, std::vector<std::uint8_t>(
+                   static_cast<std::size_t>(kz::FrameFormat::dataLength(0, false)), 0x40));
+        ++bad.back();
+        bytes.insert(bytes.end(), bad.begin(), bad.end());
+        appendFrames(bytes, true, random);
+        return bytes;
+    }();
+    return stream;
+}
+
+class FrameCounter : public kz::FrameObserver {
+public:
+    void checksumGood(int) override { ++good; }
+    void checksumBad(int) override { ++bad; }
+    long good = 0;
+    long bad = 0;
+};
+
+void feedInChunks(kz::FrameReceiver& receiver, std::span<const std::uint8_t> bytes)
+{
+    for (std::size_t offset = 0; offset < bytes.size(); offset += chunkSize)
+        receiver.feed(bytes.subspan(offset, std::min(chunkSize, bytes.size() - offset)));
+}
+
+void BM_ReceiveAndDecode(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& stream = frameStream();
+
+    // The figure is only worth something if the stream really is one bad frame among good ones.
+    kz::LiveRecord checkRecord;
+    FrameCounter counter;
+    kz::FrameReceiver checkReceiver(checkRecord, &counter);
+    feedInChunks(checkReceiver, stream);
+    if (counter.bad != 1 || counter.good < 1000) {
+        state.SkipWithError("the benchmark stream does not decode as intended");
+        return;
+    }
+    state.counters["frames"] = static_cast<double>(counter.good + counter.bad);
+
+    for (auto _ : state) {
+        kz::LiveRecord record;
+        kz::FrameReceiver receiver(record);
+        feedInChunks(receiver, stream);
+        benchmark::DoNotOptimize(record);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(BM_ReceiveAndDecode)->Unit(benchmark::kMillisecond);
+
+void BM_ChecksumOnly(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& stream = frameStream();
+    for (auto _ : state) {
+        std::uint8_t sum = kz::FrameFormat::checksum(stream);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(BM_ChecksumOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

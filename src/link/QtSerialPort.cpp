@@ -1,0 +1,165 @@
+#include "link/QtSerialPort.h"
+
+#include "link/PortDirectory.h"
+
+#include <QLoggingCategory>
+#include <QSerialPortInfo>
+
+namespace kz {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSerial, "kz.link.serial")
+
+QStringList systemDeviceList()
+{
+    QStringList devices;
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : ports)
+        devices << info.systemLocation();
+    return devices;
+}
+
+} // namespace
+
+QtSerialPort::QtSerialPort(QString programFolder, QObject* parent)
+    : SerialPort(parent), programFolder(std::move(programFolder))
+{
+    connect(&port, &QSerialPort::readyRead, this, &SerialPort::received);
+    connect(&port, &QSerialPort::errorOccurred, this, &QtSerialPort::onErrorOccurred);
+}
+
+QtSerialPort::~QtSerialPort()
+{
+    // The port must not report anything to a half-destroyed adapter.
+    port.disconnect(this);
+    if (port.isOpen())
+        port.close();
+}
+
+bool QtSerialPort::setPortNumber(int newNumber)
+{
+    if (!PortDirectory::isValidNumber(newNumber)) {
+        error = QStringLiteral("%1: no such serial port (port numbers run from 1 to 16)")
+                    .arg(PortDirectory::portName(newNumber));
+        return false;
+    }
+    number = newNumber;
+    return true;
+}
+
+bool QtSerialPort::setSettings(const QString& settings)
+{
+    if (settings.trimmed().compare(lineSettings, Qt::CaseInsensitive) == 0)
+        return true;
+    error = QStringLiteral("Line settings \"%1\" are not supported; the outdoor unit sends at %2")
+                .arg(settings, lineSettings);
+    return false;
+}
+
+bool QtSerialPort::open()
+{
+    if (port.isOpen())
+        close();
+    error.clear();
+
+    // Windows names its ports COMn itself; elsewhere the numbers follow the system's list.
+    constexpr bool listDevices = PortDirectory::nativeNaming == PortDirectory::Naming::deviceList;
+    const PortDirectory directory(programFolder, listDevices ? systemDeviceList() : QStringList());
+    const PortDirectory::Device found = directory.device(number);
+    if (!found.isValid()) {
+        error = found.error;
+        return false;
+    }
+    device = found.path;
+    const QString name = PortDirectory::portName(number);
+    port.setPortName(found.path);
+    // QSerialPort applies these while opening and fails the open when the device refuses them.
+    port.setBaudRate(QSerialPort::Baud1200);
+    port.setDataBits(QSerialPort::Data8);
+    port.setParity(QSerialPort::NoParity);
+    port.setStopBits(QSerialPort::OneStop);
+    port.setFlowControl(QSerialPort::NoFlowControl);
+
+    // Receive only: the unit talks on its own and must never see a byte from us.
+    if (!port.open(QIODevice::ReadOnly)) {
+        error = name == found.path
+                    ? QStringLiteral("%1: %2").arg(name, port.errorString())
+                    : QStringLiteral("%1 (%2): %3").arg(name, found.path, port.errorString());
+        port.clearError();
+        qCInfo(lcSerial) << "open failed:" << error;
+        return false;
+    }
+    lossPending = false;
+    qCInfo(lcSerial) << "opened" << name << "at" << found.path;
+    return true;
+}
+
+void QtSerialPort::close()
+{
+    lossPending = false;
+    if (port.isOpen())
+        port.close();
+    port.clearError();
+}
+
+bool QtSerialPort::isOpen() const
+{
+    return port.isOpen();
+}
+
+void QtSerialPort::clearInput()
+{
+    if (port.isOpen())
+        port.clear(QSerialPort::Input);
+}
+
+QByteArray QtSerialPort::readAll()
+{
+    if (!port.isOpen())
+        return {};
+    return port.readAll();
+}
+
+void QtSerialPort::onErrorOccurred(QSerialPort::SerialPortError code)
+{
+    // A failing open() reports through its return value; only errors on an open line matter.
+    if (code == QSerialPort::NoError || code == QSerialPort::TimeoutError || !port.isOpen())
+        return;
+    qCDebug(lcSerial) << "error" << code << port.errorString();
+    // ResourceError is an unplugged adapter or a pty whose other end closed. A failing read is
+    // treated the same: on a hung-up line the read notifier would fire again at once, forever.
+    if (code != QSerialPort::ResourceError && code != QSerialPort::ReadError) {
+        qCWarning(lcSerial) << PortDirectory::portName(number) << "error" << code
+                            << port.errorString();
+        return;
+    }
+    if (lossPending)
+        return;
+    lossPending = true;
+    // QSerialPort's own text here is often a stale errno (a hung-up line reads 0 bytes).
+    error = QStringLiteral("%1 (%2): connection lost: the device was unplugged or closed")
+                .arg(PortDirectory::portName(number), device);
+    // Closing QSerialPort from inside its own error report is not safe; finish on the next
+    // turn of the event loop.
+    QMetaObject::invokeMethod(this, &QtSerialPort::loseConnection, Qt::QueuedConnection);
+}
+
+void QtSerialPort::loseConnection()
+{
+    if (!lossPending || !port.isOpen())
+        return;
+    // Bytes that made it in before the line went away still belong to the stream.
+    if (port.bytesAvailable() > 0) {
+        emit received();
+        if (!lossPending) // the reader closed the port itself
+            return;
+    }
+    lossPending = false;
+    port.close();
+    port.clearError();
+    qCWarning(lcSerial) << error;
+    emit connectionLost();
+}
+
+} // namespace kz

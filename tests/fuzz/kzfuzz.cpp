@@ -1,0 +1,164 @@
+// Arbitrary bytes through the frame receiver, in chunks whose sizes come from the input, with an
+// observer doing what the main window does after a frame (pressures, diagnostic texts). Any
+// invariant that breaks aborts, so libFuzzer keeps the input.
+
+#include "link/FrameFormat.h"
+#include "link/FrameReceiver.h"
+#include "live/DiagnosticTexts.h"
+#include "live/LiveRecord.h"
+#include "live/LiveRecordJson.h"
+#include "live/LiveTables.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "kzfuzz: invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+bool isTemperature(int t)
+{
+    return t >= -64 && t <= 191;
+}
+bool isPressure(int p)
+{
+    return p == 0 || (p >= kz::satPressureTable.front() && p <= kz::satPressureTable.back());
+}
+
+void checkReceiver(const kz::FrameReceiver& receiver)
+{
+    const kz::FrameStore& store = receiver.store();
+    const bool layoutB = store.layoutB;
+
+    check(receiver.recvState >= 0, "recvState >= 0");
+    if (receiver.recvState >= 2) {
+        check(receiver.recvState <= receiver.recvFrameLen - 1, "recvState <= recvFrameLen - 1");
+        check(receiver.recvCount == receiver.recvState - 2, "recvCount counts the stored bytes");
+        check(receiver.recvFrameLen ==
+                  kz::FrameFormat::frameLength(receiver.recvFrameType, layoutB),
+              "recvFrameLen is the length of its type in the layout in force");
+    }
+    check(receiver.recvFrameType >= 0 && receiver.recvFrameType < kz::FrameFormat::typeCount,
+          "recvFrameType is 0..3");
+    for (int type = 0; type < kz::FrameFormat::typeCount; ++type) {
+        const auto t = static_cast<std::size_t>(type);
+        check(receiver.frameLength[t] == kz::FrameFormat::frameLength(type, layoutB),
+              "frameLength follows the layout");
+        check(store.frameData[t].size() ==
+                  static_cast<std::size_t>(kz::FrameFormat::dataLength(type, layoutB)),
+              "frameData size follows the layout");
+    }
+    const auto units = static_cast<std::size_t>(store.indoorUnitCount());
+    check(store.indoorStatusBytes.size() == units, "indoorStatusBytes has one row per unit");
+    check(store.indoorSensorBytes.size() == units, "indoorSensorBytes has one row per unit");
+    check(store.lastOutdoorBox == (layoutB ? 58 : 57), "lastOutdoorBox follows the layout");
+    check(layoutB || store.fanPulsesPerRev == receiver.pulsesPerRevChoice(),
+          "layout A counts the engineer's pulses per revolution");
+}
+
+void checkRecord(const kz::LiveRecord& r)
+{
+    check(r.outdoorMode >= 0 && r.outdoorMode <= 255, "outdoorMode is a byte");
+    check(r.compStateTime >= 0 && r.compStateTime <= 65535, "compStateTime is 16-bit unsigned");
+    check(r.defrostAccumTime >= 0 && r.defrostAccumTime <= 65535,
+          "defrostAccumTime is 16-bit unsigned");
+    for (int t : {r.Tao, r.Te, r.Ts, r.Td, r.Tc, r.Tmave, r.Toci, r.Tc2ave, r.Fin, r.Tc2max})
+        check(isTemperature(t), "outdoor temperature within one byte - 64");
+    check(isPressure(r.highPressure) && isPressure(r.lowPressure), "pressures from the table");
+    for (const kz::IndoorRecord& u : r.indoorUnits) {
+        for (int t : {u.Tm, u.Tc2, u.Tc1, u.Tai})
+            check(isTemperature(t), "indoor temperature within one byte - 64");
+        check(u.HP == 0 || std::find(kz::capacityTable.begin(), kz::capacityTable.end(), u.HP) !=
+                               kz::capacityTable.end(),
+              "HP from the capacity table");
+        check(u.RunMode <= 5, "RunMode 0..5");
+        check(u.Pcode <= 15, "Pcode is four bits");
+        check(u.Tset == 0 || (u.Tset >= 16 && u.Tset <= 31), "Tset 16..31");
+        check(u.FanSpeed >= 0 && u.FanSpeed <= 3, "FanSpeed 0..3");
+        check(u.PMVtar <= 511, "PMVtar is nine bits");
+        check(u.DiagCode >= 0 && u.DiagCode <= 255, "DiagCode is a byte");
+    }
+}
+
+// What the window does around a frame, and a log of frames to compare two deliveries by.
+class Observer : public kz::FrameObserver {
+public:
+    explicit Observer(kz::LiveRecord& record) : record(record) {}
+    void setReceiver(const kz::FrameReceiver* r) { receiver = r; }
+
+    void checksumGood(int type) override { log.push_back(static_cast<std::uint8_t>(type)); }
+    void checksumBad(int type) override { log.push_back(static_cast<std::uint8_t>(type | 0x80)); }
+    void displayBeforeDecode() override
+    {
+        kz::updatePressures(record);
+        checkRecord(record);
+    }
+    void frameDecoded(int, const kz::DecodeEffects&) override { checkRecord(record); }
+    void frameCompleted() override
+    {
+        check(receiver->recvState == 0 && receiver->recvCount == 0, "idle after a frame");
+        checkReceiver(*receiver);
+        kz::updatePressures(record);
+        check(!texts.outdoorText(record.outdoorDiagCode).isEmpty(), "outdoor text");
+        for (const kz::IndoorRecord& u : record.indoorUnits)
+            check(!texts.indoorText(u.DiagCode).isEmpty(), "indoor text");
+        checkRecord(record);
+    }
+
+    std::vector<std::uint8_t> log;
+
+private:
+    kz::LiveRecord& record;
+    const kz::FrameReceiver* receiver = nullptr;
+    kz::DiagnosticTexts texts;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // Chunk sizes are taken from the end of the input and the stream from the front, so the
+    // seed frames stay intact while the mutator varies how they are cut.
+    FuzzedDataProvider provider(data, size);
+    kz::LiveRecord chunkedRecord;
+    Observer chunkedObserver(chunkedRecord);
+    kz::FrameReceiver chunked(chunkedRecord, &chunkedObserver);
+    chunkedObserver.setReceiver(&chunked);
+    std::vector<std::uint8_t> stream;
+
+    while (provider.remaining_bytes() > 0) {
+        const auto chunkSize = provider.ConsumeIntegralInRange<std::size_t>(1, 128);
+        const std::vector<std::uint8_t> chunk = provider.ConsumeBytes<std::uint8_t>(chunkSize);
+        chunked.feed(chunk);
+        checkReceiver(chunked);
+        stream.insert(stream.end(), chunk.begin(), chunk.end());
+    }
+
+    // The same bytes in one piece must give the same frames and the same record: how the port
+    // happens to split the stream may not matter.
+    kz::LiveRecord wholeRecord;
+    Observer wholeObserver(wholeRecord);
+    kz::FrameReceiver whole(wholeRecord, &wholeObserver);
+    wholeObserver.setReceiver(&whole);
+    whole.feed(stream);
+
+    check(wholeObserver.log == chunkedObserver.log, "same frames whatever the chunking");
+    check(whole.recvState == chunked.recvState && whole.recvCount == chunked.recvCount,
+          "same reception state whatever the chunking");
+    check(kz::LiveRecordJson::toJson(wholeRecord) == kz::LiveRecordJson::toJson(chunkedRecord),
+          "same record whatever the chunking");
+    check(whole.store().frameData == chunked.store().frameData,
+          "same frame data whatever the chunking");
+    return 0;
+}

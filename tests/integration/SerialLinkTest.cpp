@@ -1,0 +1,269 @@
+// The serial link end to end: kzsim sends into a real pty, QtSerialPort reads it as port 1 (pinned
+// in Initial/Ports.ini), the frame receiver checks and decodes what arrives.
+
+#include "KzsimRunner.h"
+
+#include "link/FrameReceiver.h"
+#include "link/QtSerialPort.h"
+#include "live/LiveRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kz;
+using namespace kz::test;
+
+namespace {
+
+class RecordingObserver : public FrameObserver {
+public:
+    void checksumGood(int frameType) override { goodTypes << frameType; }
+    void checksumBad(int frameType) override { badTypes << frameType; }
+
+    QList<int> goodTypes;
+    QList<int> badTypes;
+};
+
+bool pinPort(const QTemporaryDir& home, int number, const QString& device)
+{
+    if (!QDir(home.path()).mkpath(QStringLiteral("Initial")))
+        return false;
+    QFile file(home.filePath(QStringLiteral("Initial/Ports.ini")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(
+        QStringLiteral("; written by the link test\n%1=%2\n").arg(number).arg(device).toUtf8());
+    return true;
+}
+
+// Stops a simulator a test left running, whatever way the test ended.
+struct ProcessGuard {
+    QProcess& process;
+    ~ProcessGuard()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+};
+
+} // namespace
+
+class SerialLinkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(kzsimProgram()).isExecutable(), qPrintable(kzsimProgram()));
+    }
+
+    void everyFrameArrivesInOrder_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<bool>("layoutB");
+        QTest::addColumn<int>("openDelayMs");
+
+        QTest::newRow("layout A, cooling, three units")
+            << "--layout A --units ABC --mode cool --count 60 --seed 7" << false << 0;
+        QTest::newRow("layout B, heating, five units")
+            << "--layout B --units ABCDE --mode heat --count 60 --seed 11" << true << 0;
+        // Enough to fill the pty's queue several times over before the reader catches up.
+        QTest::newRow("layout A, long run")
+            << "--layout A --units AD --mode dry --count 400 --seed 3" << false << 0;
+        // The engineer starts the simulator first and the program later: nothing may be sent
+        // into the void meanwhile (longer than the simulator's 2 s of patience at the end).
+        QTest::newRow("reader comes late")
+            << "--layout A --units B --mode cool --count 8 --seed 1" << false << 2500;
+    }
+
+    void everyFrameArrivesInOrder()
+    {
+        QFETCH(QString, options);
+        QFETCH(bool, layoutB);
+        QFETCH(int, openDelayMs);
+        const QStringList common = options.split(u' ') << QStringLiteral("--fast");
+
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString referenceFile = home.filePath(QStringLiteral("reference.bin"));
+        const KzsimRun reference = runKzsim(common + QStringList{"--file", referenceFile});
+        QVERIFY2(reference.finished && reference.exitCode == 0, reference.err.constData());
+        QFile file(referenceFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray sent = file.readAll();
+        QByteArray rest;
+        const QList<SentFrame> sentFrames = splitFrames(sent, layoutB, &rest);
+        QVERIFY(rest.isEmpty());
+        QCOMPARE(sentFrames.size(), common.at(common.indexOf("--count") + 1).toInt());
+
+        QProcess simulator;
+        ProcessGuard guard{simulator};
+        const QString pty = startOnPty(simulator, common);
+        QVERIFY2(!pty.isEmpty(), simulator.readAllStandardError().constData());
+        QVERIFY(pinPort(home, 1, pty));
+
+        LiveRecord record;
+        RecordingObserver observer;
+        FrameReceiver receiver(record);
+        if (layoutB)
+            primeLayoutB(receiver);
+        receiver.setObserver(&observer);
+
+        QtSerialPort port(home.path());
+        QVERIFY(port.setPortNumber(1));
+        QVERIFY(port.setSettings(SerialPort::lineSettings));
+        QByteArray received;
+        connect(&port, &SerialPort::received, this, [&] {
+            const QByteArray bytes = port.readAll();
+            received += bytes;
+            receiver.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        });
+        if (openDelayMs > 0) {
+            QTest::qWait(openDelayMs);
+            QCOMPARE(simulator.state(), QProcess::Running);
+        }
+        QVERIFY2(port.open(), qPrintable(port.errorString()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(received.size() >= sent.size(), 20000);
+        QCOMPARE(received, sent);
+        QList<int> sentTypes;
+        for (const SentFrame& f : sentFrames)
+            sentTypes << f.type;
+        QCOMPARE(observer.goodTypes, sentTypes);
+        QCOMPARE(observer.badTypes, QList<int>());
+
+        port.close();
+        QVERIFY(simulator.waitForFinished(10000));
+        QCOMPARE(simulator.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(simulator.exitCode(), 0);
+    }
+
+    void simulatorKilledWhileOpen()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcess simulator;
+        ProcessGuard guard{simulator};
+        const QString pty = startOnPty(simulator, {"--seed", "5"}); // paced, endless
+        QVERIFY2(!pty.isEmpty(), simulator.readAllStandardError().constData());
+        QVERIFY(pinPort(home, 1, pty));
+
+        QtSerialPort port(home.path());
+        QByteArray received;
+        connect(&port, &SerialPort::received, this, [&] { received += port.readAll(); });
+        QSignalSpy receivedSpy(&port, &SerialPort::received);
+        QSignalSpy lostSpy(&port, &SerialPort::connectionLost);
+        QVERIFY2(port.open(), qPrintable(port.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(!received.isEmpty(), 10000);
+
+        simulator.kill();
+        QVERIFY(simulator.waitForFinished(5000));
+
+        QTRY_COMPARE_WITH_TIMEOUT(lostSpy.count(), 1, 10000);
+        QVERIFY(!port.isOpen());
+        QVERIFY2(port.errorString().contains(QStringLiteral("COM1")),
+                 qPrintable(port.errorString()));
+        QVERIFY2(port.errorString().contains(pty), qPrintable(port.errorString()));
+
+        // The dead line stays quiet: no second loss, no more receive events.
+        const auto receivedAtLoss = receivedSpy.count();
+        QTest::qWait(500);
+        QCOMPARE(lostSpy.count(), 1);
+        QCOMPARE(receivedSpy.count(), receivedAtLoss);
+
+        QVERIFY(port.readAll().isEmpty());
+        port.clearInput();
+        port.close();
+        QVERIFY(!port.isOpen());
+
+        // The pty is gone with its master; opening it again fails with a reason.
+        QVERIFY(!port.open());
+        QVERIFY2(port.errorString().contains(QStringLiteral("COM1")),
+                 qPrintable(port.errorString()));
+        QCOMPARE(lostSpy.count(), 1);
+    }
+
+    // Pause and Start in the program close and reopen the port; the simulator keeps sending to
+    // whoever opens the line next.
+    void reopenAfterClose()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcess simulator;
+        ProcessGuard guard{simulator};
+        const QString pty = startOnPty(simulator, {"--fast", "--seed", "8"}); // endless
+        QVERIFY2(!pty.isEmpty(), simulator.readAllStandardError().constData());
+        QVERIFY(pinPort(home, 1, pty));
+
+        LiveRecord record;
+        RecordingObserver observer;
+        FrameReceiver receiver(record, &observer);
+        QtSerialPort port(home.path());
+        connect(&port, &SerialPort::received, this, [&] {
+            const QByteArray bytes = port.readAll();
+            receiver.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        });
+        QSignalSpy lostSpy(&port, &SerialPort::connectionLost);
+
+        for (int round = 0; round < 2; ++round) {
+            observer.goodTypes.clear();
+            receiver.resetToIdle();
+            QVERIFY2(port.open(), qPrintable(port.errorString()));
+            QTRY_VERIFY_WITH_TIMEOUT(observer.goodTypes.size() >= 20, 10000);
+            port.close();
+            QTest::qWait(300); // long enough for the simulator to notice
+        }
+        QCOMPARE(lostSpy.count(), 0);
+        QCOMPARE(simulator.state(), QProcess::Running);
+    }
+
+    void openFailureNamesPortAndDevice_data()
+    {
+        QTest::addColumn<QString>("pinnedTo"); // relative to the temporary home
+        QTest::newRow("missing device") << QStringLiteral("no/such/tty");
+        QTest::newRow("not a terminal") << QStringLiteral("plain.txt");
+    }
+
+    void openFailureNamesPortAndDevice()
+    {
+        QFETCH(QString, pinnedTo);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QFile plain(home.filePath(QStringLiteral("plain.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        const QString device = home.filePath(pinnedTo);
+        QVERIFY(pinPort(home, 3, device));
+
+        QtSerialPort port(home.path());
+        QSignalSpy lostSpy(&port, &SerialPort::connectionLost);
+        QVERIFY(port.setPortNumber(3));
+        QVERIFY(!port.open());
+        QVERIFY(!port.isOpen());
+        QVERIFY2(port.errorString().startsWith(QStringLiteral("COM3 (") + device + u')'),
+                 qPrintable(port.errorString()));
+        QVERIFY(port.errorString().size() > device.size() + 10); // a reason follows
+        QVERIFY(port.readAll().isEmpty());
+        QCOMPARE(lostSpy.count(), 0);
+    }
+
+    void refusesWhatItCannotDo()
+    {
+        QTemporaryDir home;
+        QtSerialPort port(home.path());
+        QVERIFY(!port.setPortNumber(17));
+        QCOMPARE(port.portNumber(), 1);
+        QVERIFY(port.errorString().contains(QStringLiteral("COM17")));
+        QVERIFY(!port.setSettings(QStringLiteral("9600,n,8,1")));
+        QVERIFY(port.setSettings(QStringLiteral("1200,N,8,1")));
+    }
+};
+
+QTEST_GUILESS_MAIN(SerialLinkTest)
+#include "SerialLinkTest.moc"

@@ -1,0 +1,264 @@
+// kzsim: a simulated outdoor unit. It sends the unit's frame stream on a serial device, a pty,
+// a file or standard output, so the assistant can be run and tested without an air conditioner.
+
+#include "LineOutput.h"
+#include "SimulatedUnit.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using kz::LineOutput;
+using kz::SimulatedUnit;
+
+constexpr const char* description = R"(A simulated outdoor unit of the multi-split air conditioner.
+
+It sends what the outdoor unit sends on its own: frames of type 0, 1, 2 and 3 in turn,
+each with head, data bytes and checksum, in frame layout A (four indoor units) or B (five).
+The values are those of a system running steadily in the chosen mode, with a little noise:
+the compressor runs (except in mode off), the chosen indoor units are on in that mode, and a
+cooling run meets the default system test criteria. The compressor state time starts at
+--comp-time and counts the line time, 120 bytes a second; give 900 or more for the system
+test to start at once with the default start delay of 15 minutes.
+
+Output (one of):
+  --pty          make a pseudo terminal, print "kzsim: pty <slave path>" as the first line
+                 of standard output, wait until a program opens the slave, then send. When
+                 the reader closes it, wait for the next reader. With --count, after the last
+                 frame wait until the reader has taken everything (at most about 2 s without
+                 progress), then exit. Pin the port to it in <program folder>/Initial/Ports.ini,
+                 for example "1=/dev/pts/5".
+  --device PATH  a serial device, set to 1200,n,8,1.
+  --file PATH    a file (created or truncated).
+  --stdout       standard output (the default).
+A pipe or file whose reader goes away ends kzsim quietly with status 0.
+
+Pacing: by default bytes leave at the real line rate of 1200 bit/s (120 bytes a second);
+--fast writes them as quickly as they are taken. The bytes do not depend on the pacing:
+the same options and --seed give the same bytes, paced or fast.
+
+Exit status: 0 done (or the reader went away), 1 output failed, 2 bad options.)";
+
+struct Options {
+    SimulatedUnit::Settings unit;
+    LineOutput::Target target = LineOutput::Target::standardOutput;
+    std::string path;
+    bool paced = true;
+    std::optional<quint64> count; // none: endless
+};
+
+std::optional<std::uint8_t> parseUnits(const QString& text, QString& error)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t.isEmpty()) {
+        error = QStringLiteral("--units needs letters A to E or a mask");
+        return std::nullopt;
+    }
+    bool letters = true;
+    for (QChar c : t)
+        letters = letters && c >= u'A' && c <= u'E';
+    if (letters) {
+        std::uint8_t mask = 0;
+        for (QChar c : t)
+            mask |= static_cast<std::uint8_t>(1u << (c.unicode() - u'A'));
+        return mask;
+    }
+    bool ok = false;
+    const uint mask = text.trimmed().toUInt(&ok, 0);
+    if (!ok || mask > 0x1F) {
+        error = QStringLiteral("--units \"%1\": give letters A to E (\"ABC\") or a mask 0 to 31 "
+                               "(bit 0 = Unit A, decimal or 0x hex)")
+                    .arg(text);
+        return std::nullopt;
+    }
+    return static_cast<std::uint8_t>(mask);
+}
+
+std::optional<Options> parse(const QStringList& arguments, QString& error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(description));
+    parser.addHelpOption();
+    const QCommandLineOption layout(QStringLiteral("layout"),
+                                    QStringLiteral("Frame layout: A (4 indoor units) or B (5)."),
+                                    QStringLiteral("A|B"), QStringLiteral("A"));
+    const QCommandLineOption units(
+        QStringLiteral("units"),
+        QStringLiteral("Connected indoor units: letters (\"ABC\") or a mask (bit 0 = Unit A, "
+                       "0x hex allowed). Unit E needs layout B."),
+        QStringLiteral("UNITS"), QStringLiteral("ABC"));
+    const QCommandLineOption mode(QStringLiteral("mode"),
+                                  QStringLiteral("Operating mode: cool, heat, dry or off."),
+                                  QStringLiteral("MODE"), QStringLiteral("cool"));
+    const QCommandLineOption compTime(
+        QStringLiteral("comp-time"),
+        QStringLiteral("Compressor state time at the start, seconds (0 to 65535)."),
+        QStringLiteral("SECONDS"), QStringLiteral("0"));
+    const QCommandLineOption fast(QStringLiteral("fast"),
+                                  QStringLiteral("Write as fast as possible instead of at the "
+                                                 "line rate."));
+    const QCommandLineOption count(QStringLiteral("count"),
+                                   QStringLiteral("Send N frames, then stop (default: endless)."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption corrupt(
+        QStringLiteral("corrupt-rate"),
+        QStringLiteral("Fraction 0 to 1 of frames sent with a wrong checksum."),
+        QStringLiteral("R"), QStringLiteral("0"));
+    const QCommandLineOption seed(QStringLiteral("seed"),
+                                  QStringLiteral("Seed of the noise and of the corrupted frames."),
+                                  QStringLiteral("S"), QStringLiteral("1"));
+    const QCommandLineOption pty(QStringLiteral("pty"), QStringLiteral("Send into a new pty."));
+    const QCommandLineOption device(QStringLiteral("device"),
+                                    QStringLiteral("Send on a serial device."),
+                                    QStringLiteral("PATH"));
+    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("Write to a file."),
+                                  QStringLiteral("PATH"));
+    const QCommandLineOption toStdout(QStringLiteral("stdout"),
+                                      QStringLiteral("Write to standard output (default)."));
+    parser.addOptions(
+        {layout, units, mode, compTime, fast, count, corrupt, seed, pty, device, file, toStdout});
+
+    if (!parser.parse(arguments)) {
+        error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0); // exits
+    if (!parser.positionalArguments().isEmpty()) {
+        error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments()[0]);
+        return std::nullopt;
+    }
+
+    Options o;
+    const QString layoutText = parser.value(layout).trimmed().toUpper();
+    if (layoutText != u"A" && layoutText != u"B") {
+        error = QStringLiteral("--layout must be A or B");
+        return std::nullopt;
+    }
+    o.unit.layoutB = layoutText == u"B";
+
+    const auto mask = parseUnits(parser.value(units), error);
+    if (!mask)
+        return std::nullopt;
+    if (!o.unit.layoutB && (*mask & 0x10)) {
+        error = QStringLiteral("layout A carries four indoor units (A to D); Unit E needs "
+                               "--layout B");
+        return std::nullopt;
+    }
+    o.unit.unitMask = *mask;
+
+    const QString modeText = parser.value(mode).trimmed().toLower();
+    if (modeText == u"cool")
+        o.unit.mode = SimulatedUnit::Mode::cool;
+    else if (modeText == u"heat")
+        o.unit.mode = SimulatedUnit::Mode::heat;
+    else if (modeText == u"dry")
+        o.unit.mode = SimulatedUnit::Mode::dry;
+    else if (modeText == u"off")
+        o.unit.mode = SimulatedUnit::Mode::off;
+    else {
+        error = QStringLiteral("--mode must be cool, heat, dry or off");
+        return std::nullopt;
+    }
+
+    bool ok = false;
+    const uint seconds = parser.value(compTime).toUInt(&ok);
+    if (!ok || seconds > 0xFFFF) {
+        error = QStringLiteral("--comp-time must be 0 to 65535 seconds");
+        return std::nullopt;
+    }
+    o.unit.compTime = seconds;
+
+    o.unit.corruptRate = parser.value(corrupt).toDouble(&ok);
+    if (!ok || !(o.unit.corruptRate >= 0.0 && o.unit.corruptRate <= 1.0)) {
+        error = QStringLiteral("--corrupt-rate must be a fraction from 0 to 1");
+        return std::nullopt;
+    }
+    o.unit.seed = parser.value(seed).toULongLong(&ok, 0);
+    if (!ok) {
+        error = QStringLiteral("--seed must be a whole number");
+        return std::nullopt;
+    }
+    if (parser.isSet(count)) {
+        o.count = parser.value(count).toULongLong(&ok);
+        if (!ok) {
+            error = QStringLiteral("--count must be a whole number of frames");
+            return std::nullopt;
+        }
+    }
+    o.paced = !parser.isSet(fast);
+
+    const int targets = int(parser.isSet(pty)) + int(parser.isSet(device)) +
+                        int(parser.isSet(file)) + int(parser.isSet(toStdout));
+    if (targets > 1) {
+        error = QStringLiteral("give only one of --pty, --device, --file, --stdout");
+        return std::nullopt;
+    }
+    if (parser.isSet(pty)) {
+        o.target = LineOutput::Target::pty;
+    } else if (parser.isSet(device)) {
+        o.target = LineOutput::Target::device;
+        o.path = parser.value(device).toStdString();
+    } else if (parser.isSet(file)) {
+        o.target = LineOutput::Target::file;
+        o.path = parser.value(file).toStdString();
+    }
+    if ((o.target == LineOutput::Target::device || o.target == LineOutput::Target::file) &&
+        o.path.empty()) {
+        error = QStringLiteral("--device and --file need a path");
+        return std::nullopt;
+    }
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kzsim"));
+
+    QString error;
+    const std::optional<Options> options = parse(QCoreApplication::arguments(), error);
+    if (!options) {
+        std::fprintf(stderr, "kzsim: %s\nTry kzsim --help.\n", qPrintable(error));
+        return 2;
+    }
+
+    // A reader that goes away shows as EPIPE on the write instead of killing the process.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    LineOutput output(options->target, options->path, options->paced,
+                      SimulatedUnit::lineBytesPerSecond);
+    if (!output.open()) {
+        std::fprintf(stderr, "kzsim: %s\n", output.errorString().c_str());
+        return 1;
+    }
+
+    SimulatedUnit unit(options->unit);
+    quint64 bytesSent = 0;
+    for (quint64 n = 0; !options->count || n < *options->count; ++n) {
+        // Line time comes from the bytes already sent, never from the clock, so a paced and a
+        // fast run send the same bytes.
+        const double lineSeconds =
+            static_cast<double>(bytesSent) / SimulatedUnit::lineBytesPerSecond;
+        const std::vector<std::uint8_t> frame = unit.nextFrame(lineSeconds);
+        switch (output.write(frame)) {
+        case LineOutput::Result::ok:
+            break;
+        case LineOutput::Result::readerGone:
+            return 0;
+        case LineOutput::Result::failed:
+            std::fprintf(stderr, "kzsim: %s\n", output.errorString().c_str());
+            return 1;
+        }
+        bytesSent += frame.size();
+    }
+    output.finish();
+    return 0;
+}
