@@ -108,12 +108,17 @@ QMap<int, QString> PortDirectory::parsePins(const QByteArray& text)
     return pins;
 }
 
+QString PortDirectory::outOfRangeError(int number)
+{
+    return QStringLiteral("%1: no such serial port (port numbers run from 1 to 16)")
+        .arg(portName(number));
+}
+
 PortDirectory::Device PortDirectory::device(int number) const
 {
     Device result;
     if (!isValidNumber(number)) {
-        result.error = QStringLiteral("%1: no such serial port (port numbers run from 1 to 16)")
-                           .arg(portName(number));
+        result.error = outOfRangeError(number);
         return result;
     }
     if (naming == Naming::comNames) {

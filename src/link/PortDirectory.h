@@ -55,6 +55,8 @@ public:
     {
         return number >= 1 && number <= 16;
     }
+    // The text for a number outside 1..16.
+    static QString outOfRangeError(int number);
 
     // The pins of a Ports.ini text; lines that make no sense are skipped with a warning.
     static QMap<int, QString> parsePins(const QByteArray& text);

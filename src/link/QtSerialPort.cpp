@@ -40,8 +40,7 @@ QtSerialPort::~QtSerialPort()
 bool QtSerialPort::setPortNumber(int newNumber)
 {
     if (!PortDirectory::isValidNumber(newNumber)) {
-        error = QStringLiteral("%1: no such serial port (port numbers run from 1 to 16)")
-                    .arg(PortDirectory::portName(newNumber));
+        error = PortDirectory::outOfRangeError(newNumber);
         return false;
     }
     number = newNumber;

@@ -21,8 +21,8 @@ struct IndoorRecord {
     std::int16_t Tai = 0;
     std::int16_t Tset = 0;
     std::int16_t FanSpeed = 0; // 0 auto, 1 low, 2 middle, 3 high
-    std::uint16_t PMVtar = 0; // valve steps
-    std::uint16_t PMVrun = 0; // valve steps, the full 16-bit word the unit sends
+    std::uint16_t PMVtar = 0;  // valve steps
+    std::uint16_t PMVrun = 0;  // valve steps, the full 16-bit word the unit sends
     bool HealthOn = false;
 };
 
