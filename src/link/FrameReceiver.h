@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/FrameFormat.h"
 #include "link/FrameStore.h"
 #include "live/FrameDecoders.h"
 
@@ -73,7 +74,9 @@ public:
     std::int16_t recvState = 0; // 0 idle, 1 H1 seen, >= 2 bytes of the frame received
     std::int16_t recvFrameType = 0;
     std::int16_t recvFrameLen = 0;
-    std::array<std::int16_t, 4> frameLength{42, 56, 51, 53};
+    std::array<std::int16_t, 4> frameLength{
+        FrameFormat::lengthLayoutA[0], FrameFormat::lengthLayoutA[1], FrameFormat::lengthLayoutA[2],
+        FrameFormat::lengthLayoutA[3]};
     std::int16_t recvCount = 0;
     bool commActivity = false; // set by every stored data byte, cleared by the clock
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/FrameFormat.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -11,12 +13,18 @@ using IndoorBytes = std::vector<std::array<std::uint8_t, 8>>;
 
 // What the receiver keeps of the good frames and of the layout in force; the decoders read it.
 struct FrameStore {
+    // Zero bytes for the data of a frame type in layout A, the layout assumed at first.
+    static std::vector<std::uint8_t> dataBytes(int type)
+    {
+        return std::vector<std::uint8_t>(
+            static_cast<std::size_t>(FrameFormat::dataLength(type, false)));
+    }
+
     static constexpr int defaultPulsesPerRev = 12;
 
     // Data bytes D1..Dn of the last good frame of each type; byte(type, k) reads Dk.
-    std::array<std::vector<std::uint8_t>, 4> frameData{
-        std::vector<std::uint8_t>(39), std::vector<std::uint8_t>(53), std::vector<std::uint8_t>(48),
-        std::vector<std::uint8_t>(50)};
+    std::array<std::vector<std::uint8_t>, 4> frameData{dataBytes(0), dataBytes(1), dataBytes(2),
+                                                       dataBytes(3)};
     bool layoutB = false;
     std::int16_t fanPulsesPerRev = defaultPulsesPerRev;
     IndoorBytes indoorStatusBytes = IndoorBytes(4);

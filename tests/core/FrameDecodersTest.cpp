@@ -1,4 +1,5 @@
 #include "live/FrameDecoders.h"
+#include "link/FrameFormat.h"
 #include "link/FrameStore.h"
 #include "live/LiveRecord.h"
 
@@ -19,9 +20,8 @@ FrameStore storeWith(int type, const std::map<int, std::uint8_t>& bytes, bool la
     store.layoutB = layoutB;
     store.indoorStatusBytes.assign(layoutB ? 5 : 4, {});
     store.indoorSensorBytes.assign(layoutB ? 5 : 4, {});
-    const std::size_t lengths[2][4] = {{39, 53, 48, 50}, {39, 53, 60, 54}};
     auto& data = store.frameData[static_cast<std::size_t>(type)];
-    data.assign(lengths[layoutB][type], 0);
+    data.assign(static_cast<std::size_t>(FrameFormat::dataLength(type, layoutB)), 0);
     for (const auto& [k, v] : bytes)
         data.at(static_cast<std::size_t>(k - 1)) = v;
     return store;
