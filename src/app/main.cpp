@@ -1,11 +1,46 @@
+#include "app/AppFolders.h"
 #include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+#include "link/QtSerialPort.h"
+#include "ui/Prompts.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    kz::MainWindow window;
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("K-Zenta Installation Assistant"));
+    QApplication::setOrganizationName(QStringLiteral("OskelAir"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("K-Zenta installation assistant"));
+    parser.addHelpOption();
+    const QCommandLineOption homeOption(
+        QStringLiteral("home"),
+        QStringLiteral("Program folder holding Initial/ and Language/ (default: the folder of "
+                       "the program)."),
+        QStringLiteral("DIR"));
+    parser.addOption(homeOption);
+    parser.process(app);
+
+    QString home = QApplication::applicationDirPath();
+    if (parser.isSet(homeOption)) {
+        home = QDir(parser.value(homeOption)).absolutePath();
+        if (!QDir().mkpath(home)) {
+            std::fprintf(stderr, "Cannot use %s as the program folder.\n", qPrintable(home));
+            return 1;
+        }
+    }
+    const kz::AppFolders folders = kz::AppFolders::fromProgramFolder(home);
+
+    kz::DialogPrompts prompts;
+    kz::SplashWindow splash(folders, [&prompts](const kz::AppFolders& f) {
+        return std::make_unique<kz::MainWindow>(f, new kz::QtSerialPort(f.programFolder), prompts);
+    });
+    splash.show();
     return app.exec();
 }

@@ -1,0 +1,241 @@
+#include "app/SplashWindow.h"
+
+#include "app/LanguageDirectory.h"
+#include "app/MainWindow.h"
+#include "app/SettingsFiles.h"
+#include "ui/ClickableLabel.h"
+#include "ui/ImageList.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+namespace kz {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSplash, "kz.app.splash")
+
+const QColor blue(0, 0, 255);
+const QColor magenta(255, 0, 255);
+
+void setForeground(QWidget* label, const QColor& colour)
+{
+    QPalette palette = label->palette();
+    if (palette.color(QPalette::WindowText) == colour)
+        return;
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// The file of a listed language. Names are listed in the letter case of their files, and the
+// prefix and extension may be in any case, so on a case-sensitive file system the file is looked
+// up rather than rebuilt from the name.
+QString languageFilePath(const AppFolders& folders, const QString& name)
+{
+    const QString built = folders.languageFile(name);
+    if (QFileInfo::exists(built))
+        return built;
+    const QDir folder(folders.languageFolder);
+    for (const QString& fileName : folder.entryList(QDir::Files)) {
+        if (LanguageDirectory::isLanguageFileName(fileName) &&
+            LanguageDirectory::languageName(fileName) == name)
+            return folder.filePath(fileName);
+    }
+    return built;
+}
+
+} // namespace
+
+SplashWindow::SplashWindow(const AppFolders& folders, MainWindowFactory factory, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), appFolders(folders),
+      factory(std::move(factory))
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral("K-Zenta"));
+    setAutoFillBackground(true);
+
+    Image1 = new ClickableLabel(QString(), this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(ImageList::pixmap(QStringLiteral("logo"), QSize(480, 300)));
+    Image1->setCursor(Qt::SizeAllCursor);
+
+    LablelLanguage = new ClickableLabel(QStringLiteral("English"), this);
+    LablelLanguage->setObjectName(QStringLiteral("LablelLanguage"));
+    QFont bigger = LablelLanguage->font();
+    bigger.setPointSizeF(bigger.pointSizeF() * 1.3);
+    bigger.setBold(true);
+    LablelLanguage->setFont(bigger);
+
+    auto* languages = new QGridLayout;
+    for (int i = 1; i <= maxLanguages; ++i) {
+        auto* label = new ClickableLabel(QStringLiteral("English"), this);
+        label->setObjectName(QStringLiteral("lblLanguage_%1").arg(i));
+        label->setCursor(Qt::PointingHandCursor);
+        label->hide();
+        lblLanguage[static_cast<std::size_t>(i)] = label;
+        languages->addWidget(label, (i - 1) / 4, (i - 1) % 4);
+        connect(label, &ClickableLabel::clicked, this, [this, i] { chooseLanguage(i); });
+        connect(label, &ClickableLabel::pointerMoved, this, [this, i] { pointerOverLanguage(i); });
+    }
+    connect(LablelLanguage, &ClickableLabel::pointerMoved, this, &SplashWindow::pointerOverDefault);
+
+    // The picture continues with the default language, and the frameless window is moved by it.
+    connect(Image1, &ClickableLabel::doubleClicked, this, &SplashWindow::chooseDefaultLanguage);
+    connect(Image1, &ClickableLabel::pressed, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint pos) {
+                if (button != Qt::LeftButton)
+                    return;
+                dragging = true;
+                dragStart = pos;
+            });
+    connect(Image1, &ClickableLabel::pointerMoved, this, [this](QPoint pos) {
+        pointerOverPicture();
+        if (dragging)
+            move(this->pos() + (pos - dragStart));
+    });
+    connect(Image1, &ClickableLabel::released, this, [this] { dragging = false; });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Image1, 0, Qt::AlignHCenter);
+    layout->addWidget(LablelLanguage, 0, Qt::AlignHCenter);
+    layout->addLayout(languages);
+
+    load();
+
+    // Loading the main window takes a moment; the splash window is on screen first.
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(25);
+    connect(&Timer1, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
+    Timer1.start();
+}
+
+SplashWindow::~SplashWindow() = default;
+
+void SplashWindow::load()
+{
+    // 1.
+    languageCount = 0;
+    // 2. Folders are derived from the program folder; there is no system folder to find.
+    languageFound = false;
+    // 3.
+    appFolders.createSettingsFolder();
+    appFolders.createLanguageFolder();
+    // 4.
+    if (const auto name = SettingsFiles::readFirstField(appFolders.defaultLanguageFile()))
+        sLanguageName = *name;
+    // 5. No component files to install: the widgets are linked into the program.
+    // 6.
+    LanguageDirectory::relocateStrayFiles(appFolders.programFolder, appFolders.languageFolder);
+    // A first start has an empty language folder: it gets the languages shipped inside.
+    LanguageDirectory::installBundled(QStringLiteral(":/language"), appFolders.languageFolder);
+    // 7.
+    listLanguages();
+}
+
+void SplashWindow::listLanguages()
+{
+    const LanguageDirectory::Listing listing =
+        LanguageDirectory::list(appFolders.languageFolder, sLanguageName);
+    for (int i = 1; i <= maxLanguages; ++i)
+        lblLanguage[static_cast<std::size_t>(i)]->hide();
+    languageCount = static_cast<int>(listing.names.size());
+    languageFound = listing.languageFound;
+    for (int i = 1; i <= languageCount; ++i)
+        lblLanguage[static_cast<std::size_t>(i)]->setText(
+            listing.names[static_cast<qsizetype>(i - 1)]);
+    if (languageFound)
+        LablelLanguage->setText(sLanguageName);
+    if (languageCount > 0) {
+        for (int i = 1; i <= languageCount; ++i)
+            lblLanguage[static_cast<std::size_t>(i)]->show();
+    } else {
+        lblLanguage[1]->setText(QStringLiteral("English"));
+        lblLanguage[1]->show();
+    }
+}
+
+void SplashWindow::Timer1_Timer()
+{
+    Timer1.stop();
+    ensureMainWindow();
+}
+
+void SplashWindow::ensureMainWindow()
+{
+    if (main)
+        return;
+    main = factory(appFolders);
+    connect(main.get(), &MainWindow::splashRequested, this, &SplashWindow::showAgain);
+}
+
+void SplashWindow::chooseLanguage(int index)
+{
+    if (index < 1 || index > maxLanguages)
+        return;
+    sLanguageName = lblLanguage[static_cast<std::size_t>(index)]->text();
+    QString error;
+    if (!SettingsFiles::writeLine(appFolders.defaultLanguageFile(), sLanguageName, &error))
+        qCWarning(lcSplash).noquote() << error;
+    openLanguage(sLanguageName);
+}
+
+void SplashWindow::chooseDefaultLanguage()
+{
+    openLanguage(LablelLanguage->text());
+}
+
+void SplashWindow::openLanguage(const QString& name)
+{
+    // A click may come before Timer1 has fired.
+    Timer1.stop();
+    ensureMainWindow();
+    main->myLineInputTextFile(languageFilePath(appFolders, name));
+    main->show();
+    close();
+}
+
+void SplashWindow::showAgain()
+{
+    load();
+    show();
+    raise();
+    activateWindow();
+}
+
+void SplashWindow::pointerOverLanguage(int index)
+{
+    paintLanguages(index, false);
+}
+
+void SplashWindow::pointerOverDefault()
+{
+    paintLanguages(0, true);
+    for (int i = 1; i <= std::max(languageCount, 1); ++i)
+        lblLanguage[static_cast<std::size_t>(i)]->show();
+}
+
+void SplashWindow::pointerOverPicture()
+{
+    paintLanguages(0, false);
+}
+
+void SplashWindow::paintLanguages(int magentaIndex, bool defaultMagenta)
+{
+    for (int i = 1; i <= std::max(languageCount, 1); ++i)
+        setForeground(lblLanguage[static_cast<std::size_t>(i)], i == magentaIndex ? magenta : blue);
+    setForeground(LablelLanguage, defaultMagenta ? magenta : blue);
+}
+
+void SplashWindow::closeEvent(QCloseEvent* event)
+{
+    dragging = false;
+    languageFound = false;
+    event->accept();
+}
+
+} // namespace kz

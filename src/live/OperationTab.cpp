@@ -1,0 +1,228 @@
+#include "live/OperationTab.h"
+
+#include "ui/ClickableLabel.h"
+#include "ui/DisplayColours.h"
+#include "ui/FlexGrid.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace kz {
+
+namespace {
+
+struct BoxInfo {
+    int index;
+    const char* caption;
+};
+
+// The outdoor boxes by frame, in the order they are laid out.
+constexpr BoxInfo systemBoxes[] = {
+    {0, "Run State"},   {1, "ForcedRun"}, {2, "RatedRun"},
+    {6, "Target Freq"}, {7, "Run Freq"},  {8, "Fan State"},
+};
+constexpr BoxInfo sensorBoxes[] = {
+    {4, "Tc"},       {5, "Tao"},       {12, "Te"},   {13, "Ts"},  {14, "Toci"},
+    {15, "Ps (Mpa)"}, {16, "Pd (Mpa)"}, {17, "Td"},   {18, "Tc2ave"}, {19, "Tmave"},
+    {20, "Fin"},     {21, "Idc"},      {22, "Imtr"}, {23, "Tc2max"},
+};
+// Lamps shpOutput 0..3 and the lblOutdoorDisp index of their captions.
+constexpr BoxInfo lamps[] = {{9, "4WV"}, {10, "SV2"}, {11, "PTC"}, {3, "Heater"}};
+
+QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QString captionName(int index)
+{
+    return QStringLiteral("lblOutdoorDisp_%1").arg(index);
+}
+
+} // namespace
+
+OperationTab::OperationTab(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("OperationTab"));
+
+    const auto addBoxes = [this](QGroupBox* frame, const auto& boxes, int columns) {
+        auto* grid = new QGridLayout(frame);
+        int slot = 0;
+        for (const BoxInfo& info : boxes) {
+            auto* box = new QLineEdit(frame);
+            box->setObjectName(QStringLiteral("txtOutdoorDisp_%1").arg(info.index));
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::NoFocus);
+            box->setAlignment(Qt::AlignCenter);
+            box->setFixedWidth(72);
+            txtOutdoorDisp[static_cast<std::size_t>(info.index)] = box;
+            const int row = slot / columns;
+            const int col = (slot % columns) * 2;
+            grid->addWidget(namedLabel(captionName(info.index), QString::fromLatin1(info.caption),
+                                       frame),
+                            row, col);
+            grid->addWidget(box, row, col + 1);
+            ++slot;
+        }
+        return grid;
+    };
+
+    auto* systemFrame = new QGroupBox(QStringLiteral("Outdoor Unit System Data"), this);
+    systemFrame->setObjectName(QStringLiteral("fraFrame_1"));
+    QGridLayout* systemGrid = addBoxes(systemFrame, systemBoxes, 2);
+    auto* lampRow = new QHBoxLayout;
+    for (std::size_t i = 0; i < shpOutput.size(); ++i) {
+        auto* lamp = new QLabel(systemFrame);
+        lamp->setObjectName(QStringLiteral("shpOutput_%1").arg(i));
+        lamp->setFixedSize(18, 18);
+        lamp->setFrameShape(QFrame::Box);
+        shpOutput[i] = lamp;
+        lampRow->addWidget(lamp);
+        lampRow->addWidget(
+            namedLabel(captionName(lamps[i].index), QString::fromLatin1(lamps[i].caption),
+                       systemFrame));
+        lampRow->addSpacing(8);
+        setLabelColours(lamp, DisplayColour::LampOff, DisplayColour::Black);
+    }
+    lampRow->addStretch();
+    systemGrid->addLayout(lampRow, 3, 0, 1, 4);
+    lblOutdoorErrCode = namedLabel(QStringLiteral("lblOutdoorErrCode"),
+                                   QStringLiteral("Diagnostic Code:                             0 "
+                                                  "- Normal"),
+                                   systemFrame);
+    lblOutdoorErrCode->setFrameShape(QFrame::Panel);
+    lblOutdoorErrCode->setFrameShadow(QFrame::Sunken);
+    systemGrid->addWidget(lblOutdoorErrCode, 4, 0, 1, 4);
+
+    auto* sensorFrame = new QGroupBox(QStringLiteral("Outdoor Unit Sensor Data"), this);
+    sensorFrame->setObjectName(QStringLiteral("fraFrame_0"));
+    addBoxes(sensorFrame, sensorBoxes, 4);
+
+    auto* indoorFrame = new QGroupBox(QStringLiteral("Indoor Units Data"), this);
+    indoorFrame->setObjectName(QStringLiteral("fraFrame_5"));
+    auto* indoorLayout = new QVBoxLayout(indoorFrame);
+    mshfIndoorData = new FlexGrid(indoorFrame);
+    mshfIndoorData->setObjectName(QStringLiteral("mshfIndoorData"));
+    mshfIndoorData->setRows(6);
+    mshfIndoorData->setCols(13);
+    mshfIndoorData->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    mshfIndoorData->setMinimumHeight(6 * 24);
+    indoorLayout->addWidget(mshfIndoorData);
+    indoorLayout->addWidget(namedLabel(captionName(57), QStringLiteral("Diagnostic Codes"),
+                                       indoorFrame));
+    for (int row = 1; row <= 5; ++row) {
+        auto* line = namedLabel(
+            QStringLiteral("lblIndoorErrCode_%1").arg(row),
+            QStringLiteral("Unit %1 Diagnostic Code: 0 - Normal").arg(QChar(u'A' + row - 1)),
+            indoorFrame);
+        lblIndoorErrCode[static_cast<std::size_t>(row)] = line;
+        indoorLayout->addWidget(line);
+    }
+    connect(mshfIndoorData, &FlexGrid::mouseMovedOverCell, this, [this](int row, int col) {
+        // The diagnostic number alone says little; its cell explains itself on hover.
+        mshfIndoorData->setToolTip(col == 12 && row >= 0 ? mshfIndoorData->textMatrix(row, 12)
+                                                         : QString());
+    });
+
+    auto* clockRow = new QHBoxLayout;
+    clockRow->addWidget(
+        namedLabel(captionName(24), QStringLiteral("Refrigeration System Clock"), this));
+    lblSysTemClock_1 = new ClickableLabel(QStringLiteral("00:00:00"), this);
+    lblSysTemClock_1->setObjectName(QStringLiteral("lblSysTemClock_1"));
+    clockRow->addWidget(lblSysTemClock_1);
+    clockRow->addSpacing(24);
+    clockRow->addWidget(
+        namedLabel(captionName(55), QStringLiteral("Defrost Accumulative Time"), this));
+    lblDefrostTime = namedLabel(QStringLiteral("lblDefrostTime"), QStringLiteral("00:00:00"), this);
+    clockRow->addWidget(lblDefrostTime);
+    clockRow->addStretch();
+    lblClickHere = new ClickableLabel(QStringLiteral(" Click here for abbr Description"), this);
+    lblClickHere->setObjectName(QStringLiteral("lblClickHere"));
+    lblClickHere->setCursor(Qt::PointingHandCursor);
+    setTextColour(lblClickHere, DisplayColour::Red);
+    clockRow->addWidget(lblClickHere);
+    connect(lblClickHere, &ClickableLabel::clicked, this, &OperationTab::abbreviationLinkClicked);
+
+    auto* conclusionRow = new QHBoxLayout;
+    conclusionRow->addWidget(namedLabel(captionName(45), QStringLiteral("Test Conclusion"), this));
+    lblOperationConlusion_0 =
+        namedLabel(QStringLiteral("lblOperationConlusion_0"), QString(), this);
+    conclusionRow->addWidget(lblOperationConlusion_0, 1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(systemFrame);
+    top->addWidget(sensorFrame, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(indoorFrame, 1);
+    layout->addLayout(clockRow);
+    layout->addLayout(conclusionRow);
+}
+
+void OperationTab::applyGridHeader()
+{
+    mshfIndoorData->setFormatString(columnFormat);
+    mshfIndoorData->setFormatString(rowFormat);
+}
+
+void OperationTab::setBoxText(int index, const QString& text)
+{
+    if (index < 0 || index >= boxCount || !txtOutdoorDisp[static_cast<std::size_t>(index)])
+        return;
+    QLineEdit* box = txtOutdoorDisp[static_cast<std::size_t>(index)];
+    if (box->text() != text)
+        box->setText(text);
+}
+
+void OperationTab::setBoxBackground(int index, DisplayColour colour)
+{
+    if (index < 0 || index >= boxCount || !txtOutdoorDisp[static_cast<std::size_t>(index)])
+        return;
+    setBoxColours(txtOutdoorDisp[static_cast<std::size_t>(index)], colour);
+}
+
+void OperationTab::setLamp(int index, DisplayColour colour)
+{
+    if (index < 0 || index >= static_cast<int>(shpOutput.size()))
+        return;
+    setLabelColours(shpOutput[static_cast<std::size_t>(index)], colour, DisplayColour::Black);
+}
+
+void OperationTab::setOutdoorError(const QString& caption, DisplayColour background,
+                                   DisplayColour text)
+{
+    if (lblOutdoorErrCode->text() != caption)
+        lblOutdoorErrCode->setText(caption);
+    setLabelColours(lblOutdoorErrCode, background, text);
+}
+
+void OperationTab::setIndoorCell(int row, int column, const QString& text)
+{
+    if (mshfIndoorData->textMatrix(row, column) != text)
+        mshfIndoorData->setTextMatrix(row, column, text);
+}
+
+void OperationTab::setIndoorCellBackground(int row, int column, DisplayColour colour)
+{
+    mshfIndoorData->setCellBackColor(row, column, toQColor(colour));
+    mshfIndoorData->setCurrentCell(row, column);
+}
+
+void OperationTab::setIndoorDiagLine(int row, const QString& caption, DisplayColour background,
+                                     DisplayColour text)
+{
+    if (row < 1 || row > 5)
+        return;
+    QLabel* line = lblIndoorErrCode[static_cast<std::size_t>(row)];
+    line->setText(caption);
+    setLabelColours(line, background, text);
+}
+
+} // namespace kz

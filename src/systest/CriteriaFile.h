@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace kz {
+
+// "Initial.ini": a 256-byte block holding the list positions of the 15 test criteria in bytes
+// 0..14, a check byte at 136 (255 XOR bytes 0..135) and random filler everywhere else.
+namespace CriteriaFile {
+
+constexpr int criteriaCount = 15;
+constexpr int blockSize = 256;
+constexpr int checkByteIndex = 136;
+
+using Positions = std::array<std::uint8_t, criteriaCount>;
+
+constexpr Positions defaults{0, 5, 7, 7, 7, 7, 7, 0, 13, 13, 13, 13, 13, 10, 10};
+
+std::uint8_t checkByte(const QByteArray& block); // over bytes 0..135 (those present)
+
+// The positions when the block is at least 256 bytes and its check byte matches.
+std::optional<Positions> decode(const QByteArray& block);
+
+// The file's positions, or the defaults when it is missing, short, unreadable or rejected.
+Positions read(const QString& path);
+
+// A full block; filler(i) supplies the filler byte for index i (random in the program,
+// fixed in tests).
+QByteArray encode(const Positions& positions, const std::function<std::uint8_t(int)>& filler);
+
+} // namespace CriteriaFile
+} // namespace kz

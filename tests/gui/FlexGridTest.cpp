@@ -1,0 +1,4 @@
+#include <QtTest>
+class FlexGridTest : public QObject { Q_OBJECT };
+QTEST_MAIN(FlexGridTest)
+#include "FlexGridTest.moc"
