@@ -371,6 +371,7 @@ void MainWindow::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
     statusPanel = new QLabel(bar);
     statusPanel->setObjectName(QStringLiteral("StatusBar1_1"));
     bar->addWidget(statusPanel, 1);

@@ -7,8 +7,6 @@
 #include "ui/ImageList.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
@@ -29,23 +27,6 @@ void setForeground(QWidget* label, const QColor& colour)
         return;
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-}
-
-// The file of a listed language. Names are listed in the letter case of their files, and the
-// prefix and extension may be in any case, so on a case-sensitive file system the file is looked
-// up rather than rebuilt from the name.
-QString languageFilePath(const AppFolders& folders, const QString& name)
-{
-    const QString built = folders.languageFile(name);
-    if (QFileInfo::exists(built))
-        return built;
-    const QDir folder(folders.languageFolder);
-    for (const QString& fileName : folder.entryList(QDir::Files)) {
-        if (LanguageDirectory::isLanguageFileName(fileName) &&
-            LanguageDirectory::languageName(fileName) == name)
-            return folder.filePath(fileName);
-    }
-    return built;
 }
 
 } // namespace
@@ -194,7 +175,7 @@ void SplashWindow::openLanguage(const QString& name)
     // A click may come before Timer1 has fired.
     Timer1.stop();
     ensureMainWindow();
-    main->myLineInputTextFile(languageFilePath(appFolders, name));
+    main->myLineInputTextFile(appFolders.languageFile(name));
     main->show();
     close();
 }

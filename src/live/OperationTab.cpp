@@ -113,7 +113,8 @@ OperationTab::OperationTab(QWidget* parent) : QWidget(parent)
     mshfIndoorData->setRows(6);
     mshfIndoorData->setCols(13);
     mshfIndoorData->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    mshfIndoorData->setMinimumHeight(6 * 24);
+    mshfIndoorData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mshfIndoorData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     indoorLayout->addWidget(mshfIndoorData);
     indoorLayout->addWidget(namedLabel(captionName(57), QStringLiteral("Diagnostic Codes"),
                                        indoorFrame));
@@ -125,6 +126,7 @@ OperationTab::OperationTab(QWidget* parent) : QWidget(parent)
         lblIndoorErrCode[static_cast<std::size_t>(row)] = line;
         indoorLayout->addWidget(line);
     }
+    indoorLayout->addStretch();
     connect(mshfIndoorData, &FlexGrid::mouseMovedOverCell, this, [this](int row, int col) {
         // The diagnostic number alone says little; its cell explains itself on hover.
         mshfIndoorData->setToolTip(col == 12 && row >= 0 ? mshfIndoorData->textMatrix(row, 12)
@@ -170,6 +172,11 @@ void OperationTab::applyGridHeader()
 {
     mshfIndoorData->setFormatString(columnFormat);
     mshfIndoorData->setFormatString(rowFormat);
+    // Five units and a header: the grid is exactly as tall as its rows, never a scroll area.
+    int height = 2 * mshfIndoorData->frameWidth();
+    for (int row = 0; row < mshfIndoorData->rows(); ++row)
+        height += mshfIndoorData->rowHeight(row);
+    mshfIndoorData->setFixedHeight(height);
 }
 
 void OperationTab::setBoxText(int index, const QString& text)

@@ -1,12 +1,13 @@
 #include "ui/FlexGrid.h"
 
 #include <QEvent>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include <cmath>
 #include <utility>
 
 namespace kz {
@@ -39,6 +40,8 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (!isFixed(index.row(), index.column()))
             return;
+        // Headers carry no focus mark; the style's would also darken a colour set on the cell.
+        option->state &= ~QStyle::State_HasFocus;
         if (!index.data(Qt::BackgroundRole).isValid())
             option->backgroundBrush = option->palette.button();
         if (!index.data(Qt::ForegroundRole).isValid())
@@ -97,11 +100,14 @@ void FlexGrid::setFormatString(const QString& format)
 
     // The old format strings size their columns with the blanks they carry, so a column is made
     // as wide as its texts, blanks included.
-    const QFontMetrics metrics(font());
-    // The delegate's text margin on both sides, and the grid line.
+    // The style's text margin on both sides, the grid line, and the fraction the advance is
+    // rounded up by, so that a fitted text is never elided.
+    const QFontMetricsF metrics(font());
     const int margin =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
-    const auto fit = [&](const QString& text) { return metrics.horizontalAdvance(text) + margin; };
+    const auto fit = [&](const QString& text) {
+        return int(std::ceil(metrics.horizontalAdvance(text))) + margin + 1;
+    };
 
     int firstColWidth = -1;
     for (int c = 0; c < colTexts.size(); ++c) {

@@ -1,0 +1,535 @@
+// The main window through its object names: set-up, settings restore, language files, size,
+// closing, the serial link's menu and indicators, the operation display and the clocks.
+#include "FakeSerialPort.h"
+#include "FrameBytes.h"
+#include "ScriptedPrompts.h"
+
+#include "app/AppFolders.h"
+#include "app/MainWindow.h"
+#include "app/SettingsFiles.h"
+#include "live/LiveRecord.h"
+#include "systest/CriteriaFile.h"
+#include "ui/FlexGrid.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kz;
+
+namespace {
+
+const QColor green(0, 255, 0);
+const QColor red(255, 0, 0);
+const QColor yellow(255, 255, 0);
+const QColor idle(224, 224, 224);
+const QColor lampOff(255, 128, 128);
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A language file of this program: the signature, then the given sections as they stand.
+QByteArray languageFile(const QByteArray& sections,
+                        const QByteArray& marker = "OskelAir Service Tools")
+{
+    return "[GENERAL]\r\nSignature=KZENTA_Installation_Assistant\r\nAuthor=" + marker +
+           "\r\nLanguage=&Sprache\r\n" + sections;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> home;
+    AppFolders folders;
+    FakeSerialPort* port = nullptr;
+    ScriptedPrompts prompts;
+    std::unique_ptr<MainWindow> window;
+
+    void load()
+    {
+        port = new FakeSerialPort;
+        window = std::make_unique<MainWindow>(folders, port, prompts);
+    }
+    template <typename T> T* child(const QString& name)
+    {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            qWarning() << "no control" << name;
+        return found;
+    }
+    QString text(const QString& name) { return child<QLineEdit>(name)->text(); }
+    QString caption(const QString& name) { return child<QLabel>(name)->text(); }
+    QColor base(const QString& name) { return child<QWidget>(name)->palette().color(QPalette::Base); }
+    QColor windowColour(const QString& name)
+    {
+        return child<QWidget>(name)->palette().color(QPalette::Window);
+    }
+    QTabWidget* tabs() { return child<QTabWidget>(QStringLiteral("SSTab1")); }
+    QString statusText() { return caption(QStringLiteral("StatusBar1_1")); }
+    void startLink()
+    {
+        child<QAction>(QStringLiteral("Menu_Start"))->trigger();
+        QVERIFY(port->isOpen());
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void grabForReview()
+    {
+        if (qEnvironmentVariableIsEmpty("KZ_GRAB"))
+            QSKIP("review aid");
+        load();
+        window->myLineInputTextFile(":/language/Language_English.ini");
+        window->liveRecord().unit(2).DiagCode = 6;
+        window->liveRecord().outdoorMode = 1;
+        window->liveRecord().runFreq = 50;
+        window->mySystemDisplay();
+        window->show();
+        QTest::qWaitForWindowExposed(window.get());
+        for (int i = 0; i < 5; ++i) {
+            tabs()->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            window->grab().save(QStringLiteral("/tmp/tab%1.png").arg(i));
+        }
+    }
+    void init()
+    {
+        home = std::make_unique<QTemporaryDir>();
+        QVERIFY(home->isValid());
+        folders = AppFolders::fromProgramFolder(home->path());
+        prompts.messages.clear();
+    }
+    void cleanup()
+    {
+        window.reset();
+        home.reset();
+    }
+
+    void setUpLeavesTheWindowReady()
+    {
+        load();
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("K-Zenta Rovovurivoze Dezerivor Software (V2.10 final)"));
+        QCOMPARE(tabs()->currentIndex(), 0);
+        const QStringList captions{"  Installation Info.", "  Operation Info.",
+                                   "  Test Running Report", "  Abbr Description",
+                                   "  Trouble Shooting"};
+        const QStringList pictures{"yes", "error", "error", "yes", "error"};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(tabs()->tabText(i), captions[i]);
+            QCOMPARE(window->tabPicture(i), pictures[i]);
+            QVERIFY(!tabs()->tabIcon(i).isNull());
+        }
+        QVERIFY(!child<QMenu>(QStringLiteral("mnuAdmin"))->menuAction()->isVisible());
+        QVERIFY(!child<QAction>(QStringLiteral("mnuAdminLogout"))->isEnabled());
+        QVERIFY(!child<QAction>(QStringLiteral("mnuDemoMode"))->isVisible());
+        QVERIFY(!child<QAction>(QStringLiteral("mnuLanguageChn"))->isVisible());
+        QVERIFY(child<QAction>(QStringLiteral("mnuLanguageSplash"))->isChecked());
+        QVERIFY(child<QAction>(QStringLiteral("mnuComPortSel_1"))->isChecked());
+        QCOMPARE(child<QAction>(QStringLiteral("mnuComPortSel_10"))->text(), "COM1&0");
+        QCOMPARE(child<QAction>(QStringLiteral("mnuComPortSel_16"))->text(), "COM16");
+        const QList<std::pair<QString, QKeySequence>> keys{{"Menu_Start", Qt::Key_F4},
+                                                           {"Menu_Pause", Qt::Key_F5},
+                                                           {"Menu_Retest", Qt::Key_F6},
+                                                           {"mnuDemoMode", Qt::Key_F7},
+                                                           {"Menu_Quit", Qt::Key_F8}};
+        for (const auto& [name, key] : keys)
+            QCOMPARE(child<QAction>(name)->shortcut(), key);
+
+        QCOMPARE(text(QStringLiteral("CommStatusTxT")), QStringLiteral("等待中"));
+        QCOMPARE(child<QWidget>(QStringLiteral("CommStatusTxT"))->palette().color(QPalette::Text),
+                 yellow);
+        auto* bar = child<QProgressBar>(QStringLiteral("VavleOutSetBar"));
+        QCOMPARE(bar->maximum(), 40);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(child<QComboBox>(QStringLiteral("Combo1"))->currentText(), "Com1");
+        QCOMPARE(child<QComboBox>(QStringLiteral("Combo2"))->currentText(), "12");
+        QVERIFY(!child<QWidget>(QStringLiteral("EngineeringMonitor"))->isVisibleTo(window.get()));
+
+        // The display ran once: a stopped unit on grey, no pressures, five idle rows.
+        QCOMPARE(text(QStringLiteral("txtOutdoorDisp_0")), QStringLiteral("Stop"));
+        QCOMPARE(base(QStringLiteral("txtOutdoorDisp_0")), idle);
+        QCOMPARE(text(QStringLiteral("txtOutdoorDisp_15")), QStringLiteral("---"));
+        auto* grid = child<FlexGrid>(QStringLiteral("mshfIndoorData"));
+        QCOMPARE(grid->rows(), 6);
+        QCOMPARE(grid->cols(), 13);
+        QCOMPARE(grid->textMatrix(0, 1), QStringLiteral("HP        "));
+        QCOMPARE(grid->textMatrix(5, 0), QStringLiteral("Unit E"));
+        QCOMPARE(grid->textMatrix(5, 1), QStringLiteral("0.0"));
+        QCOMPARE(grid->textMatrix(5, 10), QStringLiteral("Auto"));
+
+        QVERIFY(QDir(folders.settingsFolder).exists());
+        QCOMPARE(window->strReportFile, folders.settingsFolder + "kznt_report.xls");
+        QCOMPARE(SettingsFiles::storedProgramFolder(), folders.programFolder);
+    }
+
+    void settingsAreRestored_data()
+    {
+        QTest::addColumn<QByteArray>("initial");
+        QTest::addColumn<bool>("accepted");
+        CriteriaFile::Positions saved{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        const QByteArray block = CriteriaFile::encode(saved, [](int i) { return std::uint8_t(i * 7); });
+        QTest::newRow("saved by the program") << block << true;
+        QByteArray changed = block;
+        changed[3] = char(changed[3] ^ 0x10);
+        QTest::newRow("one byte changed") << changed << false;
+        QByteArray filler = block;
+        filler[200] = char(filler[200] ^ 0x55);
+        QTest::newRow("filler changed") << filler << true;
+        QTest::newRow("short") << block.left(136) << false;
+        QTest::newRow("missing") << QByteArray() << false;
+    }
+    void settingsAreRestored()
+    {
+        QFETCH(QByteArray, initial);
+        QFETCH(bool, accepted);
+        QVERIFY(QDir().mkpath(folders.settingsFolder));
+        if (!initial.isEmpty())
+            writeFile(folders.initialFile(), initial);
+        writeFile(folders.reportPathFile(), "\"D:\\Reports\\site 4.xls\"\r\n");
+        load();
+        const CriteriaFile::Positions expected =
+            accepted ? CriteriaFile::Positions{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}
+                     : CriteriaFile::defaults;
+        QVERIFY(window->criteriaPositions == expected);
+        QCOMPARE(window->strReportFile, QStringLiteral("D:\\Reports\\site 4.xls"));
+    }
+
+    void languageFileIsApplied()
+    {
+        load();
+        const QString path = folders.languageFolder + "Language_Test.ini";
+        QVERIFY(QDir().mkpath(folders.languageFolder));
+        writeFile(path, languageFile("Select=Sprache &wählen...\r\n"
+                                     "[MENU_SYSTEST]\r\nM0=System&test\r\nM1=Port\r\nM2=&Start!\r\n"
+                                     "  [FORM_MAIN]  \r\nCaption=K-Zenta Assistent\r\n"
+                                     "[TAB_OPERATION]\r\nTab=  Betrieb\r\nLink=a=b= Abkürzungen\r\n"
+                                     "Frame=Anlage\r\nRun=Betrieb\r\n"
+                                     "[TAB_AbbrDescription]\r\nTab=  Abk.\r\nTc=Tc: Verflüssiger\r\n"));
+        QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::complete);
+        QCOMPARE(window->windowTitle(), QStringLiteral("K-Zenta Assistent (V2.10 final)"));
+        QCOMPARE(child<QMenu>(QStringLiteral("mnuLanguage"))->title(), QStringLiteral("&Sprache"));
+        QCOMPARE(child<QAction>(QStringLiteral("mnuLanguageSplash"))->text(),
+                 QStringLiteral("Sprache &wählen..."));
+        QCOMPARE(child<QMenu>(QStringLiteral("Menu_Select"))->title(), QStringLiteral("System&test"));
+        QCOMPARE(child<QMenu>(QStringLiteral("Menu_ComPort"))->title(), QStringLiteral("Port"));
+        QCOMPARE(child<QAction>(QStringLiteral("Menu_Start"))->text(), QStringLiteral("&Start!"));
+        QCOMPARE(tabs()->tabText(1), QStringLiteral("  Betrieb"));
+        QCOMPARE(caption(QStringLiteral("lblClickHere")), QStringLiteral(" Abkürzungen"));
+        QCOMPARE(child<QGroupBox>(QStringLiteral("fraFrame_1"))->title(), QStringLiteral("Anlage"));
+        QCOMPARE(caption(QStringLiteral("lblOutdoorDisp_0")), QStringLiteral("Betrieb"));
+        QCOMPARE(tabs()->tabText(3), QStringLiteral("  Abk."));
+        QCOMPARE(caption(QStringLiteral("lblOutdoorDisp_28")), QStringLiteral("Tc: Verflüssiger"));
+        // Entries the file did not reach are empty in the tables and are applied as such.
+        QCOMPARE(caption(QStringLiteral("lblOutdoorDisp_1")), QString());
+    }
+
+    void rejectedLanguageFileChangesNoCaption_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("wrong author marker")
+            << languageFile("[FORM_MAIN]\r\nCaption=Fremd\r\n", "Someone Else");
+        QByteArray tooMany = languageFile("[FORM_MAIN]\r\n");
+        for (int i = 0; i < 4; ++i)
+            tooMany += "Caption=Fremd\r\n";
+        QTest::newRow("too many values") << tooMany;
+    }
+    void rejectedLanguageFileChangesNoCaption()
+    {
+        QFETCH(QByteArray, content);
+        load();
+        const QString path = home->filePath("Language_Bad.ini");
+        writeFile(path, content);
+        QVERIFY(window->myLineInputTextFile(path) != LanguageFile::Result::complete);
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("K-Zenta Rovovurivoze Dezerivor Software (V2.10 final)"));
+        QCOMPARE(child<QMenu>(QStringLiteral("mnuLanguage"))->title(), QStringLiteral("&Language"));
+    }
+
+    void diagnosticTextsComeFromTheTablesEvenWhenTheFileStops()
+    {
+        load();
+        QByteArray pgm = "[PGM_TEXT]\r\n";
+        for (int i = 0; i < 14; ++i)
+            pgm += "Indoor=Innen " + QByteArray::number(i) + "\r\n";
+        pgm += "Outdoor=Aussen normal\r\n[FORM_MAIN]\r\n";
+        for (int i = 0; i < 4; ++i)
+            pgm += "Caption=Zu viel\r\n";
+        const QString path = home->filePath("Language_Stop.ini");
+        writeFile(path, languageFile(pgm));
+        QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::overflow);
+        window->mySystemDisplay();
+        QCOMPARE(caption(QStringLiteral("lblOutdoorErrCode")), QStringLiteral("Aussen normal"));
+    }
+
+    void chineseFileShipsWithTheProgram()
+    {
+        load();
+        const QString path = QStringLiteral(":/language/Language_Chinese.ini");
+        QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::complete);
+        QVERIFY(window->windowTitle().endsWith(QStringLiteral(" (V2.10 final)")));
+        QVERIFY(window->windowTitle() != MainWindow::builtInCaption + " (V2.10 final)");
+        QVERIFY(tabs()->tabText(1).contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
+    }
+
+    void languageChangeKeepsAFaultOnScreen()
+    {
+        load();
+        window->liveRecord().unit(2).DiagCode = 6;
+        window->mySystemDisplay();
+        const QString fault = caption(QStringLiteral("lblIndoorErrCode_2"));
+        QVERIFY(fault.startsWith(QStringLiteral("Unit B:")));
+        QCOMPARE(window->myLineInputTextFile(QStringLiteral(":/language/Language_English.ini")),
+                 LanguageFile::Result::complete);
+        QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_2")), fault);
+        QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_1")),
+                 QStringLiteral("Unit A Diagnostic Code:                0 - Normal"));
+    }
+
+    void windowSnapsBackToItsDesignSize()
+    {
+        load();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QSize design = window->designSize();
+        window->resize(design.width() - 200, design.height() + 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(window->size(), design);
+    }
+
+    void closingClosesThePortFirstAndEveryWindow()
+    {
+        load();
+        window->show();
+        QWidget other;
+        other.show();
+        startLink();
+        port->calls.clear();
+        QVERIFY(window->close());
+        QCOMPARE(port->calls, QStringList{QStringLiteral("close")});
+        QVERIFY(!port->isOpen());
+        QVERIFY(!other.isVisible());
+        QVERIFY(!window->clockTimer().isActive());
+    }
+
+    void portMenuMovesTheCheckAndClosesThePort()
+    {
+        load();
+        startLink();
+        child<QAction>(QStringLiteral("mnuComPortSel_5"))->trigger();
+        QVERIFY(!port->isOpen());
+        QCOMPARE(port->portNumber(), 5);
+        QCOMPARE(statusText(), QStringLiteral("CommPort Selection: COM5"));
+        for (int n = 1; n <= 16; ++n)
+            QCOMPARE(child<QAction>(QStringLiteral("mnuComPortSel_%1").arg(n))->isChecked(), n == 5);
+        // The same item again keeps its check mark.
+        child<QAction>(QStringLiteral("mnuComPortSel_5"))->trigger();
+        QVERIFY(child<QAction>(QStringLiteral("mnuComPortSel_5"))->isChecked());
+
+        // The monitor's list sets the port but leaves the menu alone.
+        auto* list = child<QComboBox>(QStringLiteral("Combo1"));
+        list->setCurrentIndex(6);
+        emit list->activated(6);
+        QCOMPARE(port->portNumber(), 7);
+        QVERIFY(child<QAction>(QStringLiteral("mnuComPortSel_5"))->isChecked());
+    }
+
+    void startFailureShowsTheMessageBox()
+    {
+        load();
+        port->openError = QStringLiteral("COM1: no such device");
+        const QString before = statusText();
+        child<QAction>(QStringLiteral("Menu_Start"))->trigger();
+        QCOMPARE(prompts.messages.size(), 1);
+        QCOMPARE(prompts.messages[0].title, QStringLiteral("Com port error..."));
+        QCOMPARE(prompts.messages[0].text, QStringLiteral("COM1: no such device"));
+        QCOMPARE(statusText(), before);
+        QCOMPARE(tabs()->currentIndex(), 0);
+    }
+
+    void goodFrameThenSilenceDrivesTheIndicators()
+    {
+        load();
+        startLink();
+        QCOMPARE(tabs()->currentIndex(), 1);
+        QCOMPARE(statusText(), QStringLiteral("Test running start"));
+        auto* bar = child<QProgressBar>(QStringLiteral("VavleOutSetBar"));
+
+        const QByteArray frame = test::frameBytes(1, {{36, 64 + 80}});
+        port->deliver(frame.left(20));
+        QCOMPARE(text(QStringLiteral("CommStatusTxT")), QStringLiteral("接收中"));
+        QCOMPARE(child<QWidget>(QStringLiteral("CommStatusTxT"))->palette().color(QPalette::Text),
+                 green);
+        QCOMPARE(bar->maximum(), 53);
+        QCOMPARE(bar->value(), 18);
+        port->deliver(frame.mid(20));
+        QCOMPARE(text(QStringLiteral("Text4_21")), QStringLiteral("正确！"));
+        QCOMPARE(base(QStringLiteral("Text4_21")), green);
+        QCOMPARE(window->tabPicture(1), QStringLiteral("yes"));
+        QCOMPARE(text(QStringLiteral("CommStatusTxT")), QStringLiteral("等待中"));
+        QCOMPARE(bar->value(), 0);
+        // The display ran before the decode: the new discharge temperature shows with the next
+        // frame.
+        QCOMPARE(text(QStringLiteral("txtOutdoorDisp_17")), QStringLiteral("0"));
+        port->deliver(test::frameBytes(0));
+        QCOMPARE(text(QStringLiteral("txtOutdoorDisp_17")), QStringLiteral("80"));
+
+        QVERIFY(window->link().watchdog().isActive());
+        window->link().Timer2_Timer();
+        QCOMPARE(text(QStringLiteral("Text4_21")), QStringLiteral("出错！"));
+        QCOMPARE(base(QStringLiteral("Text4_21")), red);
+        QCOMPARE(child<QWidget>(QStringLiteral("CommStatusTxT"))->palette().color(QPalette::Text),
+                 yellow);
+        QCOMPARE(text(QStringLiteral("txtOutdoorDisp_17")), QStringLiteral("80"));
+    }
+
+    void pauseClosesAndUnplugKeepsTheValues()
+    {
+        load();
+        startLink();
+        port->deliver(test::frameBytes(1, {{36, 64 + 75}}));
+        port->deliver(test::frameBytes(0));
+        port->unplug();
+        QVERIFY(!port->isOpen());
+        QVERIFY(statusText().contains(QStringLiteral("unplugged")));
+        QCOMPARE(text(QStringLiteral("txtOutdoorDisp_17")), QStringLiteral("75"));
+        startLink();
+
+        child<QWidget>(QStringLiteral("Pause_Cmd"))->metaObject();
+        QMetaObject::invokeMethod(child<QObject>(QStringLiteral("Pause_Cmd")), "click");
+        QVERIFY(!port->isOpen());
+        QCOMPARE(text(QStringLiteral("CommStatusTxT")), QStringLiteral("等待中"));
+    }
+
+    void operationDisplayShowsTheRecord_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("runFreq");
+        QTest::addColumn<QString>("runState");
+        QTest::addColumn<QColor>("runStateColour");
+        QTest::addColumn<QString>("pd");
+        QTest::addColumn<QString>("ps");
+        QTest::addColumn<QColor>("runFreqColour");
+        QTest::newRow("stopped") << 0 << 0 << "Stop" << idle << "---" << "---" << idle;
+        QTest::newRow("heating") << 2 << 30 << "Heat" << green << "2.332" << "0.584" << green;
+        QTest::newRow("cooling, compressor off") << 1 << 0 << "Cool" << green << "---" << "---" << idle;
+    }
+    void operationDisplayShowsTheRecord()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, runFreq);
+        load();
+        LiveRecord& record = window->liveRecord();
+        record.outdoorMode = static_cast<decltype(record.outdoorMode)>(mode);
+        record.runFreq = static_cast<decltype(record.runFreq)>(runFreq);
+        record.Tmave = 40;
+        record.Te = -5;
+        record.fourWayValve = true;
+        record.outdoorDiagCode = 9;
+        record.Idc = 53;
+        window->mySystemDisplay();
+        QTEST(text(QStringLiteral("txtOutdoorDisp_0")), "runState");
+        QTEST(base(QStringLiteral("txtOutdoorDisp_0")), "runStateColour");
+        QTEST(text(QStringLiteral("txtOutdoorDisp_16")), "pd");
+        QTEST(text(QStringLiteral("txtOutdoorDisp_15")), "ps");
+        QTEST(base(QStringLiteral("txtOutdoorDisp_7")), "runFreqColour");
+        QCOMPARE(text(QStringLiteral("txtOutdoorDisp_21")), QStringLiteral("10.6"));
+        QCOMPARE(windowColour(QStringLiteral("shpOutput_0")), green);
+        QCOMPARE(windowColour(QStringLiteral("shpOutput_1")), lampOff);
+        QCOMPARE(caption(QStringLiteral("lblOutdoorErrCode")),
+                 QStringLiteral("Flash 9 times,30:High pressure switch problem"));
+        QCOMPARE(windowColour(QStringLiteral("lblOutdoorErrCode")), red);
+        QCOMPARE(child<QWidget>(QStringLiteral("lblOutdoorErrCode"))->palette().color(QPalette::WindowText),
+                 QColor(255, 255, 255));
+    }
+
+    void indoorFaultColoursTheGridAndTheLine()
+    {
+        load();
+        auto* grid = child<FlexGrid>(QStringLiteral("mshfIndoorData"));
+        window->liveRecord().unit(2).DiagCode = 6;
+        window->liveRecord().unit(2).Pcode = 3;
+        window->mySystemDisplay();
+        QCOMPARE(grid->textMatrix(2, 12), QStringLiteral("6"));
+        QCOMPARE(grid->cellBackColor(2, 12), red);
+        QCOMPARE(grid->cellBackColor(2, 0), green);
+        QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_2")),
+                 QStringLiteral("Unit B:Flash 6 times,06:Com faulty between indoor and outdoor units"));
+        QCOMPARE(windowColour(QStringLiteral("lblIndoorErrCode_2")), red);
+
+        // The code in column 12 explains itself under the pointer, other columns say nothing.
+        emit grid->mouseMovedOverCell(2, 12);
+        QCOMPARE(grid->toolTip(), QStringLiteral("6"));
+        emit grid->mouseMovedOverCell(2, 3);
+        QCOMPARE(grid->toolTip(), QString());
+
+        window->liveRecord().unit(2).DiagCode = 0;
+        window->mySystemDisplay();
+        QCOMPARE(grid->cellBackColor(2, 12), QColor(255, 255, 255));
+        QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_2")),
+                 QStringLiteral("Unit B Diagnostic Code:                0 - Normal"));
+    }
+
+    void clocksRunOnlyWhileBytesArrive()
+    {
+        load();
+        startLink();
+        // compStateTime 60 s, defrost 3725 s.
+        port->deliver(test::frameBytes(0, {{32, 0x3C}, {34, 0x8D}, {35, 0x0E}}));
+        QVERIFY(window->clockTimer().isActive());
+        window->Timer3_Timer();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(caption(QStringLiteral("lblSysTemClock_%1").arg(i)), QStringLiteral("00:01:01"));
+        QCOMPARE(caption(QStringLiteral("lblDefrostTime")), QStringLiteral("01:02:06"));
+        QVERIFY(QTime::fromString(text(QStringLiteral("Text4_20")), QStringLiteral("hh:mm:ss")).isValid());
+        // Silence: the clocks stand.
+        window->Timer3_Timer();
+        QCOMPARE(caption(QStringLiteral("lblSysTemClock_1")), QStringLiteral("00:01:01"));
+    }
+
+    void clockGestureRevealsTheSupervisorMenu()
+    {
+        load();
+        window->show();
+        QMenu* admin = child<QMenu>(QStringLiteral("mnuAdmin"));
+        auto* clock0 = child<QWidget>(QStringLiteral("lblSysTemClock_0"));
+        QTest::mousePress(clock0, Qt::LeftButton, Qt::ShiftModifier);
+        QVERIFY(admin->menuAction()->isVisible());
+        QTest::mousePress(child<QWidget>(QStringLiteral("lblSysTemClock_2")), Qt::LeftButton,
+                          Qt::ShiftModifier);
+        QVERIFY(!admin->menuAction()->isVisible());
+        QTest::mousePress(clock0, Qt::RightButton, Qt::ShiftModifier);
+        QVERIFY(admin->menuAction()->isVisible());
+        QTest::mousePress(clock0, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(!admin->menuAction()->isVisible());
+    }
+
+    void clickHereOpensTheAbbreviationTab()
+    {
+        load();
+        window->show();
+        tabs()->setCurrentIndex(1);
+        QTest::mouseClick(child<QWidget>(QStringLiteral("lblClickHere")), Qt::LeftButton);
+        QCOMPARE(tabs()->currentIndex(), 3);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,235 @@
+// The splash window: folders on a first start, the language list, choosing a language by click
+// or by double-click on the picture, pointer colours, and coming back from the main window.
+#include "FakeSerialPort.h"
+#include "ScriptedPrompts.h"
+
+#include "app/AppFolders.h"
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace kz;
+
+namespace {
+
+const QColor blue(0, 0, 255);
+const QColor magenta(255, 0, 255);
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class SplashWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> home;
+    AppFolders folders;
+    ScriptedPrompts prompts;
+    std::unique_ptr<SplashWindow> splash;
+
+    void load()
+    {
+        splash = std::make_unique<SplashWindow>(folders, [this](const AppFolders& f) {
+            return std::make_unique<MainWindow>(f, new FakeSerialPort, prompts);
+        });
+        splash->show();
+    }
+    QLabel* label(const QString& name) { return splash->findChild<QLabel*>(name); }
+    QStringList shownLanguages()
+    {
+        QStringList names;
+        for (int i = 1; i <= 16; ++i) {
+            QLabel* l = label(QStringLiteral("lblLanguage_%1").arg(i));
+            if (l->isVisibleTo(splash.get()))
+                names << l->text();
+        }
+        return names;
+    }
+    MainWindow* waitForMainWindow()
+    {
+        if (!QTest::qWaitFor([this] { return splash->mainWindow() != nullptr; }, 5000))
+            return nullptr;
+        return splash->mainWindow();
+    }
+
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        home = std::make_unique<QTemporaryDir>();
+        QVERIFY(home->isValid());
+        folders = AppFolders::fromProgramFolder(home->path());
+    }
+    void cleanup()
+    {
+        splash.reset();
+        home.reset();
+    }
+
+    void firstStartInstallsTheLanguagesAndLoadsTheMainWindowHidden()
+    {
+        load();
+        QVERIFY(QDir(folders.settingsFolder).exists());
+        QVERIFY(QFile::exists(folders.languageFolder + "Language_English.ini"));
+        QVERIFY(QFile::exists(folders.languageFolder + "Language_Chinese.ini"));
+        QCOMPARE(shownLanguages(), (QStringList{"Chinese", "English"}));
+        QCOMPARE(splash->languageFound, false);
+        MainWindow* main = waitForMainWindow();
+        QVERIFY(main);
+        QVERIFY(!main->isVisible());
+    }
+
+    void clickingALanguageStoresItAndShowsTheMainWindow()
+    {
+        load();
+        MainWindow* main = waitForMainWindow();
+        QVERIFY(main);
+        QTest::mouseClick(label(QStringLiteral("lblLanguage_1")), Qt::LeftButton);
+        QCOMPARE(readFile(folders.defaultLanguageFile()), QByteArray("Chinese\r\n"));
+        QVERIFY(main->isVisible());
+        QVERIFY(!splash->isVisible());
+        QVERIFY(main->windowTitle() != MainWindow::builtInCaption + " (V2.10 final)");
+
+        // The menu brings the splash window back, listing afresh; the default is now found.
+        main->findChild<QAction*>(QStringLiteral("mnuLanguageSplash"))->trigger();
+        QVERIFY(splash->isVisible());
+        QVERIFY(splash->languageFound);
+        QCOMPARE(label(QStringLiteral("LablelLanguage"))->text(), QStringLiteral("Chinese"));
+        QTest::mouseClick(label(QStringLiteral("lblLanguage_2")), Qt::LeftButton);
+        QCOMPARE(main->windowTitle(),
+                 QStringLiteral("K-Zenta Rovovurivoze Dezerivor Software (V2.10 final)"));
+        QCOMPARE(readFile(folders.defaultLanguageFile()), QByteArray("English\r\n"));
+    }
+
+    void doubleClickOnThePictureKeepsTheStoredDefault()
+    {
+        QVERIFY(QDir().mkpath(folders.settingsFolder));
+        writeFile(folders.defaultLanguageFile(), "  \"Chinese\"\r\n");
+        load();
+        QVERIFY(splash->languageFound);
+        QCOMPARE(label(QStringLiteral("LablelLanguage"))->text(), QStringLiteral("Chinese"));
+        QTest::mouseDClick(label(QStringLiteral("Image1")), Qt::LeftButton);
+        MainWindow* main = splash->mainWindow();
+        QVERIFY(main && main->isVisible());
+        QVERIFY(main->findChild<QTabWidget*>(QStringLiteral("SSTab1"))
+                    ->tabText(1)
+                    .contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
+        QCOMPARE(readFile(folders.defaultLanguageFile()), QByteArray("  \"Chinese\"\r\n"));
+    }
+
+    void listingRules_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<bool>("found");
+        QStringList seventeen;
+        QStringList sixteen;
+        for (char c = 'A'; c <= 'Q'; ++c) {
+            seventeen << QStringLiteral("Language_%1.ini").arg(QChar(c));
+            if (c <= 'P')
+                sixteen << QString(QChar(c));
+        }
+        QTest::newRow("seventeen files") << seventeen << "Q" << sixteen << false;
+        QTest::newRow("stored language gone")
+            << QStringList{"Language_Deutsch.ini", "notes.txt", "Language_.ini"} << "English"
+            << QStringList{"Deutsch"} << false;
+        QTest::newRow("letter case counts")
+            << QStringList{"LANGUAGE_deutsch.INI"} << "Deutsch" << QStringList{"deutsch"} << false;
+    }
+    void listingRules()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, stored);
+        QVERIFY(QDir().mkpath(folders.languageFolder));
+        QVERIFY(QDir().mkpath(folders.settingsFolder));
+        for (const QString& name : files)
+            writeFile(folders.languageFolder + name, "[GENERAL]\r\n");
+        writeFile(folders.defaultLanguageFile(), stored.toUtf8() + "\r\n");
+        load();
+        QTEST(shownLanguages(), "listed");
+        QTEST(splash->languageFound, "found");
+        if (!splash->languageFound)
+            QCOMPARE(label(QStringLiteral("LablelLanguage"))->text(), QStringLiteral("English"));
+    }
+
+    void noLanguageFileStillOffersEnglish()
+    {
+        // A language folder that cannot be made (a file is in the way) leaves no language at all.
+        writeFile(home->filePath("Language"), "not a folder");
+        load();
+        QCOMPARE(shownLanguages(), QStringList{"English"});
+        QTest::mouseClick(label(QStringLiteral("lblLanguage_1")), Qt::LeftButton);
+        MainWindow* main = splash->mainWindow();
+        QVERIFY(main && main->isVisible());
+        QCOMPARE(main->windowTitle(),
+                 QStringLiteral("K-Zenta Rovovurivoze Dezerivor Software (V2.10 final)"));
+    }
+
+    void strayLanguageFileMovesIntoTheLanguageFolder()
+    {
+        writeFile(home->filePath("Language_Deutsch.ini"), "[GENERAL]\r\n");
+        load();
+        QVERIFY(!QFile::exists(home->filePath("Language_Deutsch.ini")));
+        QVERIFY(QFile::exists(folders.languageFolder + "Language_Deutsch.ini"));
+        QVERIFY(shownLanguages().contains(QStringLiteral("Deutsch")));
+    }
+
+    void pointerColours()
+    {
+        load();
+        QTest::mouseMove(label(QStringLiteral("lblLanguage_2")));
+        QCoreApplication::processEvents();
+        const auto colour = [this](const QString& name) {
+            return label(name)->palette().color(QPalette::WindowText);
+        };
+        QCOMPARE(colour(QStringLiteral("lblLanguage_2")), magenta);
+        QCOMPARE(colour(QStringLiteral("lblLanguage_1")), blue);
+        QCOMPARE(colour(QStringLiteral("LablelLanguage")), blue);
+        QTest::mouseMove(label(QStringLiteral("LablelLanguage")));
+        QCOMPARE(colour(QStringLiteral("LablelLanguage")), magenta);
+        QCOMPARE(colour(QStringLiteral("lblLanguage_2")), blue);
+    }
+
+    void dragByThePicture()
+    {
+        load();
+        QVERIFY(QTest::qWaitForWindowExposed(splash.get()));
+        QLabel* picture = label(QStringLiteral("Image1"));
+        const QPoint before = splash->pos();
+        QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(10, 10));
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), picture->mapToGlobal(QPointF(40, 30)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(picture, &move);
+        QCOMPARE(splash->pos(), before + QPoint(30, 20));
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(40, 30));
+        QMouseEvent after(QEvent::MouseMove, QPointF(60, 60), picture->mapToGlobal(QPointF(60, 60)),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(picture, &after);
+        QCOMPARE(splash->pos(), before + QPoint(30, 20));
+    }
+};
+
+QTEST_MAIN(SplashWindowTest)
+#include "SplashWindowTest.moc"

@@ -1,0 +1,84 @@
+// The assistant as an engineer meets it: the simulated outdoor unit on a pty pinned to COM1,
+// Start in the main window, and the operation tab filling with the unit's values through the
+// real QSerialPort layer.
+#include "KzsimRunner.h"
+#include "ScriptedPrompts.h"
+
+#include "app/AppFolders.h"
+#include "app/MainWindow.h"
+#include "link/QtSerialPort.h"
+#include "ui/FlexGrid.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kz;
+using namespace kz::test;
+
+class AssistantEndToEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void startShowsTheSimulatedUnit()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcess simulator;
+        const QString pty = startOnPty(
+            simulator, {"--fast", "--mode", "heat", "--units", "AB", "--comp-time", "600"});
+        QVERIFY2(!pty.isEmpty(), simulator.readAllStandardError().constData());
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Initial")));
+        QFile pins(home.filePath(QStringLiteral("Initial/Ports.ini")));
+        QVERIFY(pins.open(QIODevice::WriteOnly));
+        pins.write(QStringLiteral("1=%1\n").arg(pty).toUtf8());
+        pins.close();
+
+        const AppFolders folders = AppFolders::fromProgramFolder(home.path());
+        ScriptedPrompts prompts;
+        {
+            MainWindow window(folders, new QtSerialPort(folders.programFolder), prompts);
+            window.findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
+            QVERIFY2(prompts.messages.isEmpty(),
+                     qPrintable(prompts.messages.value(0).text));
+
+            const auto box = [&window](int index) {
+                return window.findChild<QLineEdit*>(QStringLiteral("txtOutdoorDisp_%1").arg(index))
+                    ->text();
+            };
+            QTRY_COMPARE_WITH_TIMEOUT(box(0), QStringLiteral("Heat"), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(box(7) != QStringLiteral("0"), 15000);
+            QCOMPARE(window.tabPicture(1), QStringLiteral("yes"));
+            QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("Text4_21"))->text(),
+                     QStringLiteral("正确！"));
+            // Pressures are derived once the compressor runs.
+            QVERIFY(box(16).contains(QLatin1Char('.')));
+
+            auto* grid = window.findChild<FlexGrid*>(QStringLiteral("mshfIndoorData"));
+            QTRY_COMPARE_WITH_TIMEOUT(grid->textMatrix(1, 2), QStringLiteral("Heat"), 15000);
+            QCOMPARE(grid->textMatrix(2, 2), QStringLiteral("Heat"));
+            QCOMPARE(grid->textMatrix(3, 2), QStringLiteral("OFF"));
+            QVERIFY(grid->textMatrix(1, 1) != QStringLiteral("0.0"));
+
+            // The compressor clock was set by a type-0 frame and runs while bytes arrive.
+            window.Timer3_Timer();
+            const QString clock =
+                window.findChild<QLabel*>(QStringLiteral("lblSysTemClock_1"))->text();
+            QVERIFY2(clock >= QStringLiteral("00:10:00") && clock < QStringLiteral("00:20:00"),
+                     qPrintable(clock));
+            window.close();
+        }
+        simulator.kill();
+        simulator.waitForFinished(5000);
+    }
+};
+
+QTEST_MAIN(AssistantEndToEndTest)
+#include "AssistantEndToEndTest.moc"
