@@ -51,7 +51,7 @@ struct TabInfo {
     const char* picture;
 };
 constexpr TabInfo tabInfos[MainWindow::tabCount] = {
-    {"  Installation Info.", "yes"}, {"  Operation Info.", "error"},
+    {"  Installation Info.", "yes"},    {"  Operation Info.", "error"},
     {"  Test Running Report", "error"}, {"  Abbr Description", "yes"},
     {"  Trouble Shooting", "error"},
 };
@@ -155,8 +155,8 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
 
     // 7. Built-in texts of the tables.
     const QString installationTexts[] = {
-        QStringLiteral("No Indoor Unit"), QStringLiteral("Outdoor Unit"),
-        QStringLiteral("Indoor Unit"),    QStringLiteral("Match Ratio"),
+        QStringLiteral("No Indoor Unit"),    QStringLiteral("Outdoor Unit"),
+        QStringLiteral("Indoor Unit"),       QStringLiteral("Match Ratio"),
         QStringLiteral("Recommended Ratio"), QStringLiteral("Selection  &OK"),
     };
     int entry = 21;
@@ -200,6 +200,7 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
 
     // 17.
     SettingsFiles::storeProgramFolder(appFolders.programFolder);
+    qCInfo(lcMain) << "set-up finished";
 }
 
 MainWindow::~MainWindow()
@@ -212,14 +213,15 @@ void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
 
-    QMenu* Menu_Select = namedMenu(this, QStringLiteral("Menu_Select"), QStringLiteral("System&Test"));
+    QMenu* Menu_Select =
+        namedMenu(this, QStringLiteral("Menu_Select"), QStringLiteral("System&Test"));
     bar->addMenu(Menu_Select);
     QMenu* Menu_ComPort =
         namedMenu(Menu_Select, QStringLiteral("Menu_ComPort"), QStringLiteral("Comm Port"));
     Menu_Select->addMenu(Menu_ComPort);
     for (int n = 1; n <= 16; ++n) {
-        QAction* item = namedAction(Menu_ComPort, QStringLiteral("mnuComPortSel_%1").arg(n),
-                                    portCaption(n));
+        QAction* item =
+            namedAction(Menu_ComPort, QStringLiteral("mnuComPortSel_%1").arg(n), portCaption(n));
         item->setCheckable(true);
         mnuComPortSel[static_cast<std::size_t>(n)] = item;
         connect(item, &QAction::triggered, this, [this, n] {
@@ -228,15 +230,16 @@ void MainWindow::buildMenus()
             setPortItemChecked(n, true);
         });
     }
+    // Asking the system for its serial devices takes a while; the tips are only read with the
+    // menu open, so they are made then, fresh for adapters plugged in since.
     connect(Menu_ComPort, &QMenu::aboutToShow, this, &MainWindow::refreshPortTips);
-    refreshPortTips();
 
     namedSeparator(Menu_Select, QStringLiteral("mnu1"));
-    QAction* Menu_Start =
-        namedAction(Menu_Select, QStringLiteral("Menu_Start"), QStringLiteral("&Start"), Qt::Key_F4);
+    QAction* Menu_Start = namedAction(Menu_Select, QStringLiteral("Menu_Start"),
+                                      QStringLiteral("&Start"), Qt::Key_F4);
     connect(Menu_Start, &QAction::triggered, this, [this] { session->start(); });
-    QAction* Menu_Pause =
-        namedAction(Menu_Select, QStringLiteral("Menu_Pause"), QStringLiteral("&Pause"), Qt::Key_F5);
+    QAction* Menu_Pause = namedAction(Menu_Select, QStringLiteral("Menu_Pause"),
+                                      QStringLiteral("&Pause"), Qt::Key_F5);
     // The test pause joins with the system test; the port part is here.
     connect(Menu_Pause, &QAction::triggered, this, [this] { session->closePort(); });
     namedSeparator(Menu_Select, QStringLiteral("mnu2"));
@@ -249,7 +252,8 @@ void MainWindow::buildMenus()
         namedAction(Menu_Select, QStringLiteral("Menu_Quit"), QStringLiteral("&Quit"), Qt::Key_F8);
     connect(Menu_Quit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* mnuLanguage = namedMenu(this, QStringLiteral("mnuLanguage"), QStringLiteral("&Language"));
+    QMenu* mnuLanguage =
+        namedMenu(this, QStringLiteral("mnuLanguage"), QStringLiteral("&Language"));
     bar->addMenu(mnuLanguage);
     QAction* mnuLanguageSplash = namedAction(mnuLanguage, QStringLiteral("mnuLanguageSplash"),
                                              QStringLiteral("Language &select..."));
@@ -259,7 +263,8 @@ void MainWindow::buildMenus()
         mnuLanguageSplash->setChecked(true);
         emit splashRequested();
     });
-    namedAction(mnuLanguage, QStringLiteral("mnuLanguageChn"), QStringLiteral("&Chinese Simplified"))
+    namedAction(mnuLanguage, QStringLiteral("mnuLanguageChn"),
+                QStringLiteral("&Chinese Simplified"))
         ->setVisible(false);
 
     mnuAdmin = namedMenu(this, QStringLiteral("mnuAdmin"), QStringLiteral("&Supervisor"));
@@ -268,7 +273,8 @@ void MainWindow::buildMenus()
     namedAction(mnuAdmin, QStringLiteral("mnuAdminLogout"), QStringLiteral("Log&Out"))
         ->setEnabled(false);
     namedSeparator(mnuAdmin, QStringLiteral("mnu4"));
-    QAction* mnuSplash = namedAction(mnuAdmin, QStringLiteral("mnuSplash"), QStringLiteral("&Splash"));
+    QAction* mnuSplash =
+        namedAction(mnuAdmin, QStringLiteral("mnuSplash"), QStringLiteral("&Splash"));
     connect(mnuSplash, &QAction::triggered, this, &MainWindow::splashRequested);
 }
 
@@ -354,8 +360,7 @@ void MainWindow::buildTabs()
         troubleLayout->addWidget(frame, 1);
     }
 
-    QWidget* tabs[tabCount] = {installation, operationTab, report, abbreviations,
-                               troubleShooting};
+    QWidget* tabs[tabCount] = {installation, operationTab, report, abbreviations, troubleShooting};
     for (int i = 0; i < tabCount; ++i)
         SSTab1->addTab(tabs[i], QString::fromLatin1(tabInfos[i].caption));
 

@@ -27,9 +27,9 @@ constexpr BoxInfo systemBoxes[] = {
     {6, "Target Freq"}, {7, "Run Freq"},  {8, "Fan State"},
 };
 constexpr BoxInfo sensorBoxes[] = {
-    {4, "Tc"},       {5, "Tao"},       {12, "Te"},   {13, "Ts"},  {14, "Toci"},
+    {4, "Tc"},        {5, "Tao"},       {12, "Te"},   {13, "Ts"},     {14, "Toci"},
     {15, "Ps (Mpa)"}, {16, "Pd (Mpa)"}, {17, "Td"},   {18, "Tc2ave"}, {19, "Tmave"},
-    {20, "Fin"},     {21, "Idc"},      {22, "Imtr"}, {23, "Tc2max"},
+    {20, "Fin"},      {21, "Idc"},      {22, "Imtr"}, {23, "Tc2max"},
 };
 // Lamps shpOutput 0..3 and the lblOutdoorDisp index of their captions.
 constexpr BoxInfo lamps[] = {{9, "4WV"}, {10, "SV2"}, {11, "PTC"}, {3, "Heater"}};
@@ -65,9 +65,9 @@ OperationTab::OperationTab(QWidget* parent) : QWidget(parent)
             txtOutdoorDisp[static_cast<std::size_t>(info.index)] = box;
             const int row = slot / columns;
             const int col = (slot % columns) * 2;
-            grid->addWidget(namedLabel(captionName(info.index), QString::fromLatin1(info.caption),
-                                       frame),
-                            row, col);
+            grid->addWidget(
+                namedLabel(captionName(info.index), QString::fromLatin1(info.caption), frame), row,
+                col);
             grid->addWidget(box, row, col + 1);
             ++slot;
         }
@@ -85,9 +85,8 @@ OperationTab::OperationTab(QWidget* parent) : QWidget(parent)
         lamp->setFrameShape(QFrame::Box);
         shpOutput[i] = lamp;
         lampRow->addWidget(lamp);
-        lampRow->addWidget(
-            namedLabel(captionName(lamps[i].index), QString::fromLatin1(lamps[i].caption),
-                       systemFrame));
+        lampRow->addWidget(namedLabel(captionName(lamps[i].index),
+                                      QString::fromLatin1(lamps[i].caption), systemFrame));
         lampRow->addSpacing(8);
         setLabelColours(lamp, DisplayColour::LampOff, DisplayColour::Black);
     }
@@ -116,8 +115,8 @@ OperationTab::OperationTab(QWidget* parent) : QWidget(parent)
     mshfIndoorData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mshfIndoorData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     indoorLayout->addWidget(mshfIndoorData);
-    indoorLayout->addWidget(namedLabel(captionName(57), QStringLiteral("Diagnostic Codes"),
-                                       indoorFrame));
+    indoorLayout->addWidget(
+        namedLabel(captionName(57), QStringLiteral("Diagnostic Codes"), indoorFrame));
     for (int row = 1; row <= 5; ++row) {
         auto* line = namedLabel(
             QStringLiteral("lblIndoorErrCode_%1").arg(row),

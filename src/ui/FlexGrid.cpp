@@ -99,9 +99,8 @@ void FlexGrid::setFormatString(const QString& format)
     }
 
     // The old format strings size their columns with the blanks they carry, so a column is made
-    // as wide as its texts, blanks included.
-    // The style's text margin on both sides, the grid line, and the fraction the advance is
-    // rounded up by, so that a fitted text is never elided.
+    // as wide as its texts, blanks included: plus the style's text margin on both sides, the grid
+    // line and a pixel for the rounding of the advance, or a fitted text would still be elided.
     const QFontMetricsF metrics(font());
     const int margin =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;

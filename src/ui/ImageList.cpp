@@ -1,6 +1,7 @@
 #include "ui/ImageList.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -47,6 +48,10 @@ bool contains(const QString& key)
 
 QIcon icon(const QString& key)
 {
+    // Every tab mark change asks again; the pictures never change while the program runs.
+    static QHash<QString, QIcon> drawn;
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd())
+        return *found;
     if (!contains(key))
         return QIcon();
     // Drawn here at the usual icon sizes rather than left to an icon engine plugin, so that the
@@ -57,6 +62,7 @@ QIcon icon(const QString& key)
     QIcon result;
     for (int side : {16, 24, 32, 48, 64, 128})
         result.addPixmap(render(renderer, QSize(side, side)));
+    drawn.insert(key, result);
     return result;
 }
 

@@ -76,7 +76,10 @@ private:
     }
     QString text(const QString& name) { return child<QLineEdit>(name)->text(); }
     QString caption(const QString& name) { return child<QLabel>(name)->text(); }
-    QColor base(const QString& name) { return child<QWidget>(name)->palette().color(QPalette::Base); }
+    QColor base(const QString& name)
+    {
+        return child<QWidget>(name)->palette().color(QPalette::Base);
+    }
     QColor windowColour(const QString& name)
     {
         return child<QWidget>(name)->palette().color(QPalette::Window);
@@ -185,7 +188,8 @@ private slots:
         QTest::addColumn<QByteArray>("initial");
         QTest::addColumn<bool>("accepted");
         CriteriaFile::Positions saved{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-        const QByteArray block = CriteriaFile::encode(saved, [](int i) { return std::uint8_t(i * 7); });
+        const QByteArray block =
+            CriteriaFile::encode(saved, [](int i) { return std::uint8_t(i * 7); });
         QTest::newRow("saved by the program") << block << true;
         QByteArray changed = block;
         changed[3] = char(changed[3] ^ 0x10);
@@ -217,18 +221,20 @@ private slots:
         load();
         const QString path = folders.languageFolder + "Language_Test.ini";
         QVERIFY(QDir().mkpath(folders.languageFolder));
-        writeFile(path, languageFile("Select=Sprache &wählen...\r\n"
-                                     "[MENU_SYSTEST]\r\nM0=System&test\r\nM1=Port\r\nM2=&Start!\r\n"
-                                     "  [FORM_MAIN]  \r\nCaption=K-Zenta Assistent\r\n"
-                                     "[TAB_OPERATION]\r\nTab=  Betrieb\r\nLink=a=b= Abkürzungen\r\n"
-                                     "Frame=Anlage\r\nRun=Betrieb\r\n"
-                                     "[TAB_AbbrDescription]\r\nTab=  Abk.\r\nTc=Tc: Verflüssiger\r\n"));
+        writeFile(path,
+                  languageFile("Select=Sprache &wählen...\r\n"
+                               "[MENU_SYSTEST]\r\nM0=System&test\r\nM1=Port\r\nM2=&Start!\r\n"
+                               "  [FORM_MAIN]  \r\nCaption=K-Zenta Assistent\r\n"
+                               "[TAB_OPERATION]\r\nTab=  Betrieb\r\nLink=a=b= Abkürzungen\r\n"
+                               "Frame=Anlage\r\nRun=Betrieb\r\n"
+                               "[TAB_AbbrDescription]\r\nTab=  Abk.\r\nTc=Tc: Verflüssiger\r\n"));
         QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::complete);
         QCOMPARE(window->windowTitle(), QStringLiteral("K-Zenta Assistent (V2.10 final)"));
         QCOMPARE(child<QMenu>(QStringLiteral("mnuLanguage"))->title(), QStringLiteral("&Sprache"));
         QCOMPARE(child<QAction>(QStringLiteral("mnuLanguageSplash"))->text(),
                  QStringLiteral("Sprache &wählen..."));
-        QCOMPARE(child<QMenu>(QStringLiteral("Menu_Select"))->title(), QStringLiteral("System&test"));
+        QCOMPARE(child<QMenu>(QStringLiteral("Menu_Select"))->title(),
+                 QStringLiteral("System&test"));
         QCOMPARE(child<QMenu>(QStringLiteral("Menu_ComPort"))->title(), QStringLiteral("Port"));
         QCOMPARE(child<QAction>(QStringLiteral("Menu_Start"))->text(), QStringLiteral("&Start!"));
         QCOMPARE(tabs()->tabText(1), QStringLiteral("  Betrieb"));
@@ -286,7 +292,8 @@ private slots:
         QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::complete);
         QVERIFY(window->windowTitle().endsWith(QStringLiteral(" (V2.10 final)")));
         QVERIFY(window->windowTitle() != MainWindow::builtInCaption + " (V2.10 final)");
-        QVERIFY(tabs()->tabText(1).contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
+        QVERIFY(tabs()->tabText(1).contains(
+            QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
     }
 
     void languageChangeKeepsAFaultOnScreen()
@@ -338,7 +345,8 @@ private slots:
         QCOMPARE(port->portNumber(), 5);
         QCOMPARE(statusText(), QStringLiteral("CommPort Selection: COM5"));
         for (int n = 1; n <= 16; ++n)
-            QCOMPARE(child<QAction>(QStringLiteral("mnuComPortSel_%1").arg(n))->isChecked(), n == 5);
+            QCOMPARE(child<QAction>(QStringLiteral("mnuComPortSel_%1").arg(n))->isChecked(),
+                     n == 5);
         // The same item again keeps its check mark.
         child<QAction>(QStringLiteral("mnuComPortSel_5"))->trigger();
         QVERIFY(child<QAction>(QStringLiteral("mnuComPortSel_5"))->isChecked());
@@ -427,9 +435,12 @@ private slots:
         QTest::addColumn<QString>("pd");
         QTest::addColumn<QString>("ps");
         QTest::addColumn<QColor>("runFreqColour");
-        QTest::newRow("stopped") << 0 << 0 << "Stop" << idle << "---" << "---" << idle;
-        QTest::newRow("heating") << 2 << 30 << "Heat" << green << "2.332" << "0.584" << green;
-        QTest::newRow("cooling, compressor off") << 1 << 0 << "Cool" << green << "---" << "---" << idle;
+        QTest::newRow("stopped") << 0 << 0 << "Stop" << idle << "---"
+                                 << "---" << idle;
+        QTest::newRow("heating") << 2 << 30 << "Heat" << green << "2.332"
+                                 << "0.584" << green;
+        QTest::newRow("cooling, compressor off") << 1 << 0 << "Cool" << green << "---"
+                                                 << "---" << idle;
     }
     void operationDisplayShowsTheRecord()
     {
@@ -456,7 +467,9 @@ private slots:
         QCOMPARE(caption(QStringLiteral("lblOutdoorErrCode")),
                  QStringLiteral("Flash 9 times,30:High pressure switch problem"));
         QCOMPARE(windowColour(QStringLiteral("lblOutdoorErrCode")), red);
-        QCOMPARE(child<QWidget>(QStringLiteral("lblOutdoorErrCode"))->palette().color(QPalette::WindowText),
+        QCOMPARE(child<QWidget>(QStringLiteral("lblOutdoorErrCode"))
+                     ->palette()
+                     .color(QPalette::WindowText),
                  QColor(255, 255, 255));
     }
 
@@ -470,8 +483,9 @@ private slots:
         QCOMPARE(grid->textMatrix(2, 12), QStringLiteral("6"));
         QCOMPARE(grid->cellBackColor(2, 12), red);
         QCOMPARE(grid->cellBackColor(2, 0), green);
-        QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_2")),
-                 QStringLiteral("Unit B:Flash 6 times,06:Com faulty between indoor and outdoor units"));
+        QCOMPARE(
+            caption(QStringLiteral("lblIndoorErrCode_2")),
+            QStringLiteral("Unit B:Flash 6 times,06:Com faulty between indoor and outdoor units"));
         QCOMPARE(windowColour(QStringLiteral("lblIndoorErrCode_2")), red);
 
         // The code in column 12 explains itself under the pointer, other columns say nothing.
@@ -496,9 +510,11 @@ private slots:
         QVERIFY(window->clockTimer().isActive());
         window->Timer3_Timer();
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(caption(QStringLiteral("lblSysTemClock_%1").arg(i)), QStringLiteral("00:01:01"));
+            QCOMPARE(caption(QStringLiteral("lblSysTemClock_%1").arg(i)),
+                     QStringLiteral("00:01:01"));
         QCOMPARE(caption(QStringLiteral("lblDefrostTime")), QStringLiteral("01:02:06"));
-        QVERIFY(QTime::fromString(text(QStringLiteral("Text4_20")), QStringLiteral("hh:mm:ss")).isValid());
+        QVERIFY(QTime::fromString(text(QStringLiteral("Text4_20")), QStringLiteral("hh:mm:ss"))
+                    .isValid());
         // Silence: the clocks stand.
         window->Timer3_Timer();
         QCOMPARE(caption(QStringLiteral("lblSysTemClock_1")), QStringLiteral("00:01:01"));

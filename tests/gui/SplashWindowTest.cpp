@@ -72,7 +72,6 @@ private:
         return splash->mainWindow();
     }
 
-
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()

@@ -46,8 +46,7 @@ private slots:
         {
             MainWindow window(folders, new QtSerialPort(folders.programFolder), prompts);
             window.findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
-            QVERIFY2(prompts.messages.isEmpty(),
-                     qPrintable(prompts.messages.value(0).text));
+            QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
 
             const auto box = [&window](int index) {
                 return window.findChild<QLineEdit*>(QStringLiteral("txtOutdoorDisp_%1").arg(index))
