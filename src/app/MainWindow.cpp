@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -478,8 +479,12 @@ void MainWindow::applyText(const QString& name, const QString& text)
         button->setText(text);
     else if (auto* box = qobject_cast<QLineEdit*>(widget))
         box->setText(text);
-    else if (widget)
+    else if (auto* textBox = qobject_cast<QTextEdit*>(widget))
+        textBox->setPlainText(text);
+    else if (widget && widget->metaObject()->indexOfProperty("text") >= 0)
         widget->setProperty("text", text);
+    else if (widget)
+        qCWarning(lcMain) << "No caption to set on" << name;
 }
 
 void MainWindow::mySystemDisplay()

@@ -104,7 +104,7 @@ void LinkSession::connectionLost()
 {
     // The watchdog still runs out a second after the last bytes and shows the line as silent;
     // the values on screen stay. Start opens the port again once the device is back.
-    view.setStatusText(port.errorString());
+    view.setStatusText(port.errorString() + QStringLiteral(". Reconnect it and press Start."));
 }
 
 void LinkSession::progressMaximumChanged(int maximum)

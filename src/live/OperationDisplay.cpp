@@ -103,50 +103,31 @@ void showIndoorRow(int row, IndoorRecord& unit, const DiagnosticTexts& texts, Op
 
 namespace OperationDisplay {
 
+// Run modes and fan speeds by their numbers on the wire; the outdoor unit only runs modes 1..3.
+constexpr const char* modeNames[] = {nullptr, "Cool", "Heat", "Dry", "Fan", "Auto"};
+constexpr const char* fanSpeedNames[] = {nullptr, "Low", "Mid", "High"};
+
+template <std::size_t N>
+QString nameOf(const char* const (&names)[N], int value, int last, const char* otherwise)
+{
+    if (value >= 1 && value <= last && value < static_cast<int>(N))
+        return QString::fromLatin1(names[value]);
+    return QString::fromLatin1(otherwise);
+}
+
 QString outdoorModeText(int mode)
 {
-    switch (mode) {
-    case 1:
-        return QStringLiteral("Cool");
-    case 2:
-        return QStringLiteral("Heat");
-    case 3:
-        return QStringLiteral("Dry");
-    default:
-        return QStringLiteral("Stop");
-    }
+    return nameOf(modeNames, mode, 3, "Stop");
 }
 
 QString indoorModeText(int mode)
 {
-    switch (mode) {
-    case 1:
-        return QStringLiteral("Cool");
-    case 2:
-        return QStringLiteral("Heat");
-    case 3:
-        return QStringLiteral("Dry");
-    case 4:
-        return QStringLiteral("Fan");
-    case 5:
-        return QStringLiteral("Auto");
-    default:
-        return QStringLiteral("OFF");
-    }
+    return nameOf(modeNames, mode, 5, "OFF");
 }
 
 QString fanSpeedText(int speed)
 {
-    switch (speed) {
-    case 1:
-        return QStringLiteral("Low");
-    case 2:
-        return QStringLiteral("Mid");
-    case 3:
-        return QStringLiteral("High");
-    default:
-        return QStringLiteral("Auto");
-    }
+    return nameOf(fanSpeedNames, speed, 3, "Auto");
 }
 
 QString normalDiagLine(int row)

@@ -125,7 +125,6 @@ OperationTab::OperationTab(QWidget* parent) : QWidget(parent)
         lblIndoorErrCode[static_cast<std::size_t>(row)] = line;
         indoorLayout->addWidget(line);
     }
-    indoorLayout->addStretch();
     connect(mshfIndoorData, &FlexGrid::mouseMovedOverCell, this, [this](int row, int col) {
         // The diagnostic number alone says little; its cell explains itself on hover.
         mshfIndoorData->setToolTip(col == 12 && row >= 0 ? mshfIndoorData->textMatrix(row, 12)
@@ -162,7 +161,8 @@ OperationTab::OperationTab(QWidget* parent) : QWidget(parent)
     top->addWidget(sensorFrame, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(indoorFrame, 1);
+    layout->addWidget(indoorFrame);
+    layout->addStretch(1);
     layout->addLayout(clockRow);
     layout->addLayout(conclusionRow);
 }

@@ -1,6 +1,6 @@
+#include "link/LinkSession.h"
 #include "FakeSerialPort.h"
 #include "link/FrameFormat.h"
-#include "link/LinkSession.h"
 #include "live/LiveRecord.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +91,8 @@ TEST_F(LinkSessionTest, StartSetsUpThePortThenTheIndicators)
 {
     ASSERT_TRUE(session.start());
     EXPECT_EQ(port.calls, QStringList({"clearInput", "setSettings 1200,n,8,1", "open"}));
-    EXPECT_EQ(view.log, QStringList({"comm 等待中", "progress 0", "show tab1",
-                                     "status Test running start"}));
+    EXPECT_EQ(view.log,
+              QStringList({"comm 等待中", "progress 0", "show tab1", "status Test running start"}));
 
     // A second start closes first, and a frame half received before it is lost.
     port.deliver(frame(1).left(20));
@@ -117,14 +117,13 @@ TEST_F(LinkSessionTest, GoodFrameShowsTheRecordBeforeDecodingIt)
     startCleanly();
     QByteArray type1 = frame(1);
     type1[2 + 35] = char(64 + 75); // byte 36: discharge temperature 75 °C
-    type1[type1.size() - 1] = char(FrameFormat::checksum(std::span(
-        reinterpret_cast<const std::uint8_t*>(type1.constData()) + 2, type1.size() - 3)));
+    type1[type1.size() - 1] = char(FrameFormat::checksum(
+        std::span(reinterpret_cast<const std::uint8_t*>(type1.constData()) + 2, type1.size() - 3)));
 
     port.deliver(type1);
-    EXPECT_EQ(view.steps(),
-              QStringList({"comm 接收中", "green", "max 53", "checksum good", "tab1 yes",
-                           "display Td=0", "test start check", "decoded 1", "comm 等待中",
-                           "yellow"}));
+    EXPECT_EQ(view.steps(), QStringList({"comm 接收中", "green", "max 53", "checksum good",
+                                         "tab1 yes", "display Td=0", "test start check",
+                                         "decoded 1", "comm 等待中", "yellow"}));
     EXPECT_TRUE(session.watchdog().isActive());
 
     view.log.clear();
@@ -152,8 +151,7 @@ TEST_F(LinkSessionTest, WatchdogDropsThePartialFrameAndShowsTheLineSilent)
 
     view.log.clear();
     session.Timer2_Timer();
-    EXPECT_EQ(view.log,
-              QStringList({"checksum bad", "progress 0", "comm 等待中", "yellow"}));
+    EXPECT_EQ(view.log, QStringList({"checksum bad", "progress 0", "comm 等待中", "yellow"}));
     EXPECT_FALSE(session.watchdog().isActive());
 
     view.log.clear();
@@ -168,7 +166,8 @@ TEST_F(LinkSessionTest, MenuChoiceClosesThePortAndMovesTheCheckMark)
     EXPECT_FALSE(port.isOpen());
     EXPECT_EQ(port.portNumber(), 5);
     EXPECT_EQ(session.checkedPortItem, 5);
-    EXPECT_EQ(view.log, QStringList({"item 1 off", "item 5 on", "status CommPort Selection: COM5"}));
+    EXPECT_EQ(view.log,
+              QStringList({"item 1 off", "item 5 on", "status CommPort Selection: COM5"}));
 
     view.log.clear();
     session.selectPortByList(2); // "Com3"
@@ -202,6 +201,7 @@ TEST_F(LinkSessionTest, UnpluggedDeviceIsReportedAndStartWorksAgain)
     port.deliver(frame(0));
     port.unplug();
     EXPECT_TRUE(view.log.last().startsWith("status COM1 (fake): connection lost"));
+    EXPECT_TRUE(view.log.last().endsWith("Reconnect it and press Start."));
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(session.start());
     EXPECT_TRUE(port.isOpen());

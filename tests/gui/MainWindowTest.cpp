@@ -3,6 +3,7 @@
 #include "FakeSerialPort.h"
 #include "FrameBytes.h"
 #include "ScriptedPrompts.h"
+#include "TestFiles.h"
 
 #include "app/AppFolders.h"
 #include "app/MainWindow.h"
@@ -26,6 +27,7 @@
 #include <memory>
 
 using namespace kz;
+using kz::test::writeFile;
 
 namespace {
 
@@ -34,13 +36,6 @@ const QColor red(255, 0, 0);
 const QColor yellow(255, 255, 0);
 const QColor idle(224, 224, 224);
 const QColor lampOff(255, 128, 128);
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // A language file of this program: the signature, then the given sections as they stand.
 QByteArray languageFile(const QByteArray& sections,
@@ -105,7 +100,7 @@ private slots:
         window->liveRecord().runFreq = 50;
         window->mySystemDisplay();
         window->show();
-        QTest::qWaitForWindowExposed(window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         for (int i = 0; i < 5; ++i) {
             tabs()->setCurrentIndex(i);
             QCoreApplication::processEvents();
@@ -206,8 +201,8 @@ private slots:
         QFETCH(bool, accepted);
         QVERIFY(QDir().mkpath(folders.settingsFolder));
         if (!initial.isEmpty())
-            writeFile(folders.initialFile(), initial);
-        writeFile(folders.reportPathFile(), "\"D:\\Reports\\site 4.xls\"\r\n");
+            QVERIFY(writeFile(folders.initialFile(), initial));
+        QVERIFY(writeFile(folders.reportPathFile(), "\"D:\\Reports\\site 4.xls\"\r\n"));
         load();
         const CriteriaFile::Positions expected =
             accepted ? CriteriaFile::Positions{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}
@@ -221,13 +216,13 @@ private slots:
         load();
         const QString path = folders.languageFolder + "Language_Test.ini";
         QVERIFY(QDir().mkpath(folders.languageFolder));
-        writeFile(path,
-                  languageFile("Select=Sprache &wählen...\r\n"
+        QVERIFY(writeFile(
+            path, languageFile("Select=Sprache &wählen...\r\n"
                                "[MENU_SYSTEST]\r\nM0=System&test\r\nM1=Port\r\nM2=&Start!\r\n"
                                "  [FORM_MAIN]  \r\nCaption=K-Zenta Assistent\r\n"
                                "[TAB_OPERATION]\r\nTab=  Betrieb\r\nLink=a=b= Abkürzungen\r\n"
                                "Frame=Anlage\r\nRun=Betrieb\r\n"
-                               "[TAB_AbbrDescription]\r\nTab=  Abk.\r\nTc=Tc: Verflüssiger\r\n"));
+                               "[TAB_AbbrDescription]\r\nTab=  Abk.\r\nTc=Tc: Verflüssiger\r\n")));
         QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::complete);
         QCOMPARE(window->windowTitle(), QStringLiteral("K-Zenta Assistent (V2.10 final)"));
         QCOMPARE(child<QMenu>(QStringLiteral("mnuLanguage"))->title(), QStringLiteral("&Sprache"));
@@ -262,7 +257,7 @@ private slots:
         QFETCH(QByteArray, content);
         load();
         const QString path = home->filePath("Language_Bad.ini");
-        writeFile(path, content);
+        QVERIFY(writeFile(path, content));
         QVERIFY(window->myLineInputTextFile(path) != LanguageFile::Result::complete);
         QCOMPARE(window->windowTitle(),
                  QStringLiteral("K-Zenta Rovovurivoze Dezerivor Software (V2.10 final)"));
@@ -279,7 +274,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             pgm += "Caption=Zu viel\r\n";
         const QString path = home->filePath("Language_Stop.ini");
-        writeFile(path, languageFile(pgm));
+        QVERIFY(writeFile(path, languageFile(pgm)));
         QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::overflow);
         window->mySystemDisplay();
         QCOMPARE(caption(QStringLiteral("lblOutdoorErrCode")), QStringLiteral("Aussen normal"));

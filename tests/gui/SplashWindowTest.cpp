@@ -2,6 +2,7 @@
 // or by double-click on the picture, pointer colours, and coming back from the main window.
 #include "FakeSerialPort.h"
 #include "ScriptedPrompts.h"
+#include "TestFiles.h"
 
 #include "app/AppFolders.h"
 #include "app/MainWindow.h"
@@ -17,24 +18,13 @@
 #include <memory>
 
 using namespace kz;
+using kz::test::readFile;
+using kz::test::writeFile;
 
 namespace {
 
 const QColor blue(0, 0, 255);
 const QColor magenta(255, 0, 255);
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -86,6 +76,15 @@ private slots:
         home.reset();
     }
 
+    void grabForReview()
+    {
+        if (qEnvironmentVariableIsEmpty("KZ_GRAB"))
+            QSKIP("review aid");
+        load();
+        QVERIFY(QTest::qWaitForWindowExposed(splash.get()));
+        QTest::mouseMove(label(QStringLiteral("lblLanguage_2")));
+        splash->grab().save(QStringLiteral("/tmp/splash.png"));
+    }
     void firstStartInstallsTheLanguagesAndLoadsTheMainWindowHidden()
     {
         load();
@@ -124,7 +123,7 @@ private slots:
     void doubleClickOnThePictureKeepsTheStoredDefault()
     {
         QVERIFY(QDir().mkpath(folders.settingsFolder));
-        writeFile(folders.defaultLanguageFile(), "  \"Chinese\"\r\n");
+        QVERIFY(writeFile(folders.defaultLanguageFile(), "  \"Chinese\"\r\n"));
         load();
         QVERIFY(splash->languageFound);
         QCOMPARE(label(QStringLiteral("LablelLanguage"))->text(), QStringLiteral("Chinese"));
@@ -164,8 +163,8 @@ private slots:
         QVERIFY(QDir().mkpath(folders.languageFolder));
         QVERIFY(QDir().mkpath(folders.settingsFolder));
         for (const QString& name : files)
-            writeFile(folders.languageFolder + name, "[GENERAL]\r\n");
-        writeFile(folders.defaultLanguageFile(), stored.toUtf8() + "\r\n");
+            QVERIFY(writeFile(folders.languageFolder + name, "[GENERAL]\r\n"));
+        QVERIFY(writeFile(folders.defaultLanguageFile(), stored.toUtf8() + "\r\n"));
         load();
         QTEST(shownLanguages(), "listed");
         QTEST(splash->languageFound, "found");
@@ -176,7 +175,7 @@ private slots:
     void noLanguageFileStillOffersEnglish()
     {
         // A language folder that cannot be made (a file is in the way) leaves no language at all.
-        writeFile(home->filePath("Language"), "not a folder");
+        QVERIFY(writeFile(home->filePath("Language"), "not a folder"));
         load();
         QCOMPARE(shownLanguages(), QStringList{"English"});
         QTest::mouseClick(label(QStringLiteral("lblLanguage_1")), Qt::LeftButton);
@@ -188,7 +187,7 @@ private slots:
 
     void strayLanguageFileMovesIntoTheLanguageFolder()
     {
-        writeFile(home->filePath("Language_Deutsch.ini"), "[GENERAL]\r\n");
+        QVERIFY(writeFile(home->filePath("Language_Deutsch.ini"), "[GENERAL]\r\n"));
         load();
         QVERIFY(!QFile::exists(home->filePath("Language_Deutsch.ini")));
         QVERIFY(QFile::exists(folders.languageFolder + "Language_Deutsch.ini"));
