@@ -54,13 +54,15 @@ QIcon icon(const QString& key)
         return *found;
     if (!contains(key))
         return QIcon();
-    // Drawn here at the usual icon sizes rather than left to an icon engine plugin, so that the
-    // tab marks show even where the plugin is missing.
+    // Drawn here rather than left to an icon engine plugin, so that the tab marks show even
+    // where the plugin is missing.
     QSvgRenderer renderer(pathOf(key));
     if (!renderer.isValid())
         return QIcon();
     QIcon result;
-    for (int side : {16, 24, 32, 48, 64, 128})
+    // Tab marks are small; the two sizes cover normal and doubled pixel density, Qt scales
+    // for anything else.
+    for (int side : {16, 32})
         result.addPixmap(render(renderer, QSize(side, side)));
     drawn.insert(key, result);
     return result;

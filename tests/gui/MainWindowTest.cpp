@@ -89,24 +89,6 @@ private:
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void grabForReview()
-    {
-        if (qEnvironmentVariableIsEmpty("KZ_GRAB"))
-            QSKIP("review aid");
-        load();
-        window->myLineInputTextFile(":/language/Language_English.ini");
-        window->liveRecord().unit(2).DiagCode = 6;
-        window->liveRecord().outdoorMode = 1;
-        window->liveRecord().runFreq = 50;
-        window->mySystemDisplay();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        for (int i = 0; i < 5; ++i) {
-            tabs()->setCurrentIndex(i);
-            QCoreApplication::processEvents();
-            window->grab().save(QStringLiteral("/tmp/tab%1.png").arg(i));
-        }
-    }
     void init()
     {
         home = std::make_unique<QTemporaryDir>();

@@ -76,15 +76,6 @@ private slots:
         home.reset();
     }
 
-    void grabForReview()
-    {
-        if (qEnvironmentVariableIsEmpty("KZ_GRAB"))
-            QSKIP("review aid");
-        load();
-        QVERIFY(QTest::qWaitForWindowExposed(splash.get()));
-        QTest::mouseMove(label(QStringLiteral("lblLanguage_2")));
-        splash->grab().save(QStringLiteral("/tmp/splash.png"));
-    }
     void firstStartInstallsTheLanguagesAndLoadsTheMainWindowHidden()
     {
         load();

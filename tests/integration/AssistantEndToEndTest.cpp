@@ -72,7 +72,29 @@ private slots:
                 window.findChild<QLabel*>(QStringLiteral("lblSysTemClock_1"))->text();
             QVERIFY2(clock >= QStringLiteral("00:10:00") && clock < QStringLiteral("00:20:00"),
                      qPrintable(clock));
+
+            // The unit's line goes away while receiving: the port closes, the status bar says
+            // why, the values stay. A unit on a new line pinned to COM1 is received after Start.
+            const QString td = box(17);
+            simulator.kill();
+            QVERIFY(simulator.waitForFinished(5000));
+            auto* status = window.findChild<QLabel*>(QStringLiteral("StatusBar1_1"));
+            QTRY_VERIFY_WITH_TIMEOUT(status->text().contains(QStringLiteral("connection lost")),
+                                     10000);
+            QVERIFY(!window.link().serialPort().isOpen());
+            QCOMPARE(box(17), td);
+            QCOMPARE(box(0), QStringLiteral("Heat"));
+
+            const QString again = startOnPty(simulator, {"--fast", "--mode", "cool"});
+            QVERIFY2(!again.isEmpty(), simulator.readAllStandardError().constData());
+            QVERIFY(pins.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            pins.write(QStringLiteral("1=%1\n").arg(again).toUtf8());
+            pins.close();
+            window.findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
+            QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
+            QTRY_COMPARE_WITH_TIMEOUT(box(0), QStringLiteral("Cool"), 15000);
             window.close();
+            QVERIFY(!window.link().serialPort().isOpen());
         }
         simulator.kill();
         simulator.waitForFinished(5000);
