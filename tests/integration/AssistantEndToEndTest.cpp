@@ -7,6 +7,7 @@
 #include "app/AppFolders.h"
 #include "app/MainWindow.h"
 #include "link/QtSerialPort.h"
+#include "live/SystemClock.h"
 #include "ui/FlexGrid.h"
 
 #include <QAction>
@@ -66,11 +67,16 @@ private slots:
             QCOMPARE(grid->textMatrix(3, 2), QStringLiteral("OFF"));
             QVERIFY(grid->textMatrix(1, 1) != QStringLiteral("0.0"));
 
-            // The compressor clock was set by a type-0 frame and runs while bytes arrive.
+            // The compressor clock was set by the last type-0 frame and counts on while bytes
+            // arrive: this tick, and perhaps one of the clock's own, add a second each. The
+            // simulator counts its time by the bytes it wrote, so only the lower end is fixed.
+            const std::int32_t compTime = window.liveRecord().compStateTime;
+            QVERIFY(compTime >= 600);
             window.Timer3_Timer();
             const QString clock =
                 window.findChild<QLabel*>(QStringLiteral("lblSysTemClock_1"))->text();
-            QVERIFY2(clock >= QStringLiteral("00:10:00") && clock < QStringLiteral("00:20:00"),
+            QVERIFY2(clock >= SystemClock::format(compTime) &&
+                         clock <= SystemClock::format(compTime + 2),
                      qPrintable(clock));
 
             // The unit's line goes away while receiving: the port closes, the status bar says
