@@ -36,6 +36,14 @@ SplashWindow::SplashWindow(const AppFolders& folders, MainWindowFactory factory,
       factory(std::move(factory))
 {
     setObjectName(QStringLiteral("frmSplash"));
+    // Loading the main window takes a moment; the splash window is on screen first. The timer
+    // runs from the start of the load, so the splash window's own set-up counts towards it.
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(25);
+    connect(&Timer1, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
+    Timer1.start();
+
     setWindowTitle(QStringLiteral("K-Zenta"));
     setAutoFillBackground(true);
 
@@ -86,13 +94,6 @@ SplashWindow::SplashWindow(const AppFolders& folders, MainWindowFactory factory,
     layout->addLayout(languages);
 
     load();
-
-    // Loading the main window takes a moment; the splash window is on screen first.
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setSingleShot(true);
-    Timer1.setInterval(25);
-    connect(&Timer1, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
-    Timer1.start();
 }
 
 SplashWindow::~SplashWindow() = default;
