@@ -138,7 +138,8 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     monitor->Combo1->setCurrentIndex(0);
     session->selectPortByList(0);
     monitor->Combo2->setCurrentIndex(2);
-    session->receiver().setPulsesPerRevChoice(12);
+    session->receiver().setPulsesPerRevChoice(
+        static_cast<std::int16_t>(monitor->Combo2->currentText().toInt()));
     setCommStatusText(LinkSession::waitingText);
     setCommStatusColour(DisplayColour::Yellow);
     monitor->VavleOutSetBar->setRange(0, EngineeringMonitor::defaultProgressMaximum);

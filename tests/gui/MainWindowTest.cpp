@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -397,8 +398,7 @@ private slots:
         QCOMPARE(text(QStringLiteral("txtOutdoorDisp_17")), QStringLiteral("75"));
         startLink();
 
-        child<QWidget>(QStringLiteral("Pause_Cmd"))->metaObject();
-        QMetaObject::invokeMethod(child<QObject>(QStringLiteral("Pause_Cmd")), "click");
+        child<QPushButton>(QStringLiteral("Pause_Cmd"))->click();
         QVERIFY(!port->isOpen());
         QCOMPARE(text(QStringLiteral("CommStatusTxT")), QStringLiteral("等待中"));
     }
