@@ -12,6 +12,7 @@
 #include "ui/DisplayColours.h"
 #include "ui/FlexGrid.h"
 #include "ui/ImageList.h"
+#include "ui/NamedLabel.h"
 #include "ui/Prompts.h"
 
 #include <QAbstractButton>
@@ -56,13 +57,6 @@ constexpr TabInfo tabInfos[MainWindow::tabCount] = {
     {"  Test Running Report", "error"}, {"  Abbr Description", "yes"},
     {"  Trouble Shooting", "error"},
 };
-
-QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 QAction* namedAction(QMenu* menu, const QString& name, const QString& text,
                      const QKeySequence& key = {})

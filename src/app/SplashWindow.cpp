@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/SettingsFiles.h"
 #include "ui/ClickableLabel.h"
+#include "ui/DisplayColours.h"
 #include "ui/ImageList.h"
 
 #include <QCloseEvent>
@@ -19,15 +20,6 @@ Q_LOGGING_CATEGORY(lcSplash, "kz.app.splash")
 
 const QColor blue(0, 0, 255);
 const QColor magenta(255, 0, 255);
-
-void setForeground(QWidget* label, const QColor& colour)
-{
-    QPalette palette = label->palette();
-    if (palette.color(QPalette::WindowText) == colour)
-        return;
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -209,8 +201,8 @@ void SplashWindow::pointerOverPicture()
 void SplashWindow::paintLanguages(int magentaIndex, bool defaultMagenta)
 {
     for (int i = 1; i <= std::max(languageCount, 1); ++i)
-        setForeground(lblLanguage[static_cast<std::size_t>(i)], i == magentaIndex ? magenta : blue);
-    setForeground(LablelLanguage, defaultMagenta ? magenta : blue);
+        setTextColour(lblLanguage[static_cast<std::size_t>(i)], i == magentaIndex ? magenta : blue);
+    setTextColour(LablelLanguage, defaultMagenta ? magenta : blue);
 }
 
 void SplashWindow::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"
 #include "ui/FlexGrid.h"
+#include "ui/NamedLabel.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,13 +34,6 @@ constexpr BoxInfo sensorBoxes[] = {
 };
 // Lamps shpOutput 0..3 and the lblOutdoorDisp index of their captions.
 constexpr BoxInfo lamps[] = {{9, "4WV"}, {10, "SV2"}, {11, "PTC"}, {3, "Heater"}};
-
-QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 QString captionName(int index)
 {

@@ -55,10 +55,17 @@ void setLabelColours(QWidget* label, DisplayColour background, DisplayColour tex
 
 void setTextColour(QWidget* widget, DisplayColour text)
 {
+    setTextColour(widget, toQColor(text));
+}
+
+void setTextColour(QWidget* widget, const QColor& text)
+{
+    // Hover colours are set on every pointer move; an unchanged palette costs no repaint.
     QPalette palette = widget->palette();
-    const QColor colour = toQColor(text);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::WindowText, colour);
+    if (palette.color(QPalette::Text) == text && palette.color(QPalette::WindowText) == text)
+        return;
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::WindowText, text);
     widget->setPalette(palette);
 }
 

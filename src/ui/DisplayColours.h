@@ -16,5 +16,6 @@ QColor toQColor(DisplayColour colour);
 void setBoxColours(QWidget* box, DisplayColour background);
 void setLabelColours(QWidget* label, DisplayColour background, DisplayColour text);
 void setTextColour(QWidget* widget, DisplayColour text);
+void setTextColour(QWidget* widget, const QColor& text);
 
 } // namespace kz

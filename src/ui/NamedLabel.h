@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLabel>
+
+namespace kz {
+
+// A caption label carrying its control name, so that tests and the language texts find it.
+inline QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace kz
