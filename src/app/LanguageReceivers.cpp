@@ -26,7 +26,7 @@ struct ReceiverRun {
 // Receivers of windows not built yet are listed all the same: a name that finds no control is
 // passed over, so they take their texts the moment they exist. The no-indoor entry
 // ([TAB_INSTALLATION] 21), lblInstlInfo hiding and the report grid rebuild are actions, not
-// captions, and go with the parts that own them.
+// captions: the window runs them after the captions.
 constexpr ReceiverRun receiverRuns[] = {
     {S::General, 2, 2, Kind::control, "mnuLanguage", 0},
     {S::General, 3, 3, Kind::control, "mnuLanguageSplash", 0},

@@ -1,13 +1,16 @@
 #include "app/MainWindow.h"
 
+#include "admin/LoginWindow.h"
 #include "app/AbbreviationTexts.h"
 #include "app/LanguageReceivers.h"
 #include "app/SettingsFiles.h"
+#include "install/InstallationTab.h"
 #include "link/PortDirectory.h"
 #include "link/SerialPort.h"
 #include "live/EngineeringMonitor.h"
 #include "live/OperationDisplay.h"
 #include "live/OperationTab.h"
+#include "systest/CriteriaPanel.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"
 #include "ui/FlexGrid.h"
@@ -19,6 +22,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -161,14 +166,16 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     for (int i = 0; i < DiagnosticTexts::entryCount; ++i)
         tables.setText(LanguageSection::PgmText, i, diagnosticTexts.entry(i));
 
-    // 8. Initial fill of the unit selectors: with the installation tab.
+    // 8.
+    installationTab->initialFill();
     // 9.
     operationTab->applyGridHeader();
     // 10. Test conclusions; the report grid and the test state join with the system test.
     operationTab->lblOperationConlusion_0->clear();
     if (auto* conclusion = findChild<QLabel*>(QStringLiteral("lblOperationConlusion_1")))
         conclusion->clear();
-    // 11. Criteria frames: with the criteria settings.
+    // 11. Only an administrator sees the criteria; nobody is logged in yet.
+    criteriaPanel->setAdminVisible(adminLogin.adminLoggedIn());
     // 12.
     session->checkedPortItem = 1;
     setPortItemChecked(1, true);
@@ -176,16 +183,19 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     for (int tab = 0; tab < tabCount; ++tab)
         setTabPicture(tab, QString::fromLatin1(tabInfos[tab].picture));
     SSTab1->setCurrentIndex(0);
-    // 14. Criteria selector lists: with the criteria settings.
+    // 14.
+    criteriaPanel->fillLists();
 
     // 15. Settings restore.
     appFolders.createSettingsFolder();
     const std::optional<QString> reportPath =
         SettingsFiles::readFirstField(appFolders.reportPathFile());
     strReportFile = reportPath ? *reportPath : appFolders.defaultReportFile();
-    criteriaPositions = CriteriaFile::read(appFolders.initialFile());
+    prefIndex = CriteriaFile::read(appFolders.initialFile());
+    criteriaPanel->setPositions(prefIndex);
 
-    // 16. The module tables are built in; thresholds join with the criteria settings.
+    // 16. The module tables are built in.
+    ApplyCriteria();
     mySystemDisplay();
 
     // The clock runs from set-up on.
@@ -265,9 +275,16 @@ void MainWindow::buildMenus()
 
     mnuAdmin = namedMenu(this, QStringLiteral("mnuAdmin"), QStringLiteral("&Supervisor"));
     bar->addMenu(mnuAdmin);
-    namedAction(mnuAdmin, QStringLiteral("mnuAdminLogin"), QStringLiteral("Log&In..."));
-    namedAction(mnuAdmin, QStringLiteral("mnuAdminLogout"), QStringLiteral("Log&Out"))
-        ->setEnabled(false);
+    mnuAdminLogin =
+        namedAction(mnuAdmin, QStringLiteral("mnuAdminLogin"), QStringLiteral("Log&In..."));
+    connect(mnuAdminLogin, &QAction::triggered, this, [this] { frmLogin->open(); });
+    mnuAdminLogout =
+        namedAction(mnuAdmin, QStringLiteral("mnuAdminLogout"), QStringLiteral("Log&Out"));
+    mnuAdminLogout->setEnabled(false);
+    connect(mnuAdminLogout, &QAction::triggered, this, &MainWindow::mnuAdminLogout_Click);
+    // A window of its own, not modal; as a child it goes when the main window goes.
+    frmLogin = new LoginWindow(this);
+    connect(frmLogin, &LoginWindow::loginRequested, this, &MainWindow::cmdLogin_Click);
     namedSeparator(mnuAdmin, QStringLiteral("mnu4"));
     QAction* mnuSplash =
         namedAction(mnuAdmin, QStringLiteral("mnuSplash"), QStringLiteral("&Splash"));
@@ -305,12 +322,9 @@ void MainWindow::buildTabs()
         return row;
     };
 
-    // Tab 0: the installation plan joins here; the clock is already needed for the gesture.
-    auto* installation = new QWidget;
-    installation->setObjectName(QStringLiteral("InstallationTab"));
-    auto* installationLayout = new QVBoxLayout(installation);
-    installationLayout->addStretch();
-    installationLayout->addLayout(clockRow(installation, 0, 49));
+    installationTab = new InstallationTab(tables);
+    installationTab->addFooter(clockRow(installationTab, 0, 49));
+    connect(installationTab, &InstallationTab::statusText, this, &MainWindow::setStatusText);
 
     operationTab = new OperationTab;
     lblSysTemClock[1] = operationTab->lblSysTemClock_1;
@@ -345,6 +359,10 @@ void MainWindow::buildTabs()
     }
     for (QGroupBox* frame : abbreviationFrames)
         static_cast<QVBoxLayout*>(frame->layout())->addStretch();
+    criteriaPanel = new CriteriaPanel(abbreviations);
+    criteriaPanel->setFixedWidth(400);
+    abbreviationLayout->addWidget(criteriaPanel);
+    connect(criteriaPanel, &CriteriaPanel::saveRequested, this, &MainWindow::SaveCriteria);
 
     auto* troubleShooting = new QWidget;
     troubleShooting->setObjectName(QStringLiteral("TroubleShootingTab"));
@@ -356,7 +374,8 @@ void MainWindow::buildTabs()
         troubleLayout->addWidget(frame, 1);
     }
 
-    QWidget* tabs[tabCount] = {installation, operationTab, report, abbreviations, troubleShooting};
+    QWidget* tabs[tabCount] = {installationTab, operationTab, report, abbreviations,
+                               troubleShooting};
     for (int i = 0; i < tabCount; ++i)
         SSTab1->addTab(tabs[i], QString::fromLatin1(tabInfos[i].caption));
 
@@ -452,6 +471,9 @@ void MainWindow::applyTexts()
             break;
         }
     }
+    // Entries 20 and 21 act beyond a caption: the warning goes away and empty positions take
+    // the new no-indoor text.
+    installationTab->languageApplied();
 }
 
 void MainWindow::applyText(const QString& name, const QString& text)
@@ -485,6 +507,52 @@ void MainWindow::applyText(const QString& name, const QString& text)
 void MainWindow::mySystemDisplay()
 {
     OperationDisplay::refresh(record, diagnosticTexts, *operationTab);
+}
+
+void MainWindow::showAdminState()
+{
+    const bool loggedIn = adminLogin.adminLoggedIn();
+    mnuAdminLogin->setEnabled(!loggedIn);
+    mnuAdminLogout->setEnabled(loggedIn);
+    criteriaPanel->setAdminVisible(loggedIn);
+}
+
+void MainWindow::cmdLogin_Click(const QString& user, const QString& password)
+{
+    adminLogin.login(user, password, QDate::currentDate());
+    setStatusText(adminLogin.loginStatusText());
+    showAdminState();
+    if (adminLogin.adminLoggedIn())
+        SSTab1->setCurrentIndex(3);
+}
+
+void MainWindow::mnuAdminLogout_Click()
+{
+    adminLogin.logout();
+    showAdminState();
+    setStatusText(AdminLogin::logoutStatusText);
+}
+
+void MainWindow::ApplyCriteria()
+{
+    criteria = criteriaPanel->ApplyCriteria();
+}
+
+bool MainWindow::SaveCriteria()
+{
+    const CriteriaFile::Positions chosen = criteriaPanel->positions();
+    QString error;
+    // A failed save keeps the thresholds in use, and says so: the administrator must not leave
+    // believing the site runs on criteria that a restart would lose.
+    if (!CriteriaFile::write(appFolders.initialFile(), chosen, &error)) {
+        setStatusText(error);
+        return false;
+    }
+    prefIndex = chosen;
+    ApplyCriteria();
+    setStatusText(QDir::toNativeSeparators(appFolders.initialFile()) +
+                  QStringLiteral(" File has been saved..."));
+    return true;
 }
 
 void MainWindow::Timer3_Timer()

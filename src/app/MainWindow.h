@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/AdminLogin.h"
 #include "app/AppFolders.h"
 #include "app/LanguageFile.h"
 #include "app/LanguageTables.h"
@@ -7,6 +8,7 @@
 #include "live/DiagnosticTexts.h"
 #include "live/LiveRecord.h"
 #include "live/SystemClock.h"
+#include "systest/Criteria.h"
 #include "systest/CriteriaFile.h"
 
 #include <QMainWindow>
@@ -23,7 +25,10 @@ class QTabWidget;
 namespace kz {
 
 class ClickableLabel;
+class CriteriaPanel;
 class EngineeringMonitor;
+class InstallationTab;
+class LoginWindow;
 class OperationTab;
 class Prompts;
 class SerialPort;
@@ -49,8 +54,21 @@ public:
 
     QString versionText;
     QString strReportFile;
-    // The restored list positions of the 15 criteria selectors.
-    CriteriaFile::Positions criteriaPositions = CriteriaFile::defaults;
+    // The list positions of the 15 criteria selectors as last restored or saved.
+    CriteriaFile::Positions prefIndex = CriteriaFile::defaults;
+    // The thresholds and start delays the system test works with.
+    Criteria criteria;
+
+    // The criteria selectors into the thresholds, and the captions that show them.
+    void ApplyCriteria();
+    // The administrator flag; the criteria settings are shown exactly while it is set.
+    const AdminLogin& admin() const { return adminLogin; }
+    // frmLogin's button: checks the entry against today's password and shows the outcome.
+    void cmdLogin_Click(const QString& user, const QString& password);
+    void mnuAdminLogout_Click();
+
+    // cmdOK: stores the selectors' positions in "Initial.ini", then applies them.
+    bool SaveCriteria();
 
     const AppFolders& folders() const { return appFolders; }
     LanguageTables& languageTables() { return tables; }
@@ -82,6 +100,7 @@ private:
     void setTabPicture(int tab, const QString& key);
     void systemClockPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void refreshPortTips();
+    void showAdminState();
 
     // LinkView
     void setCommStatusText(const QString& text) override;
@@ -106,16 +125,22 @@ private:
     DiagnosticTexts diagnosticTexts;
     SystemClock clock;
     std::unique_ptr<LinkSession> session;
+    AdminLogin adminLogin;
+    LoginWindow* frmLogin = nullptr;
     QTimer Timer3;
     int designWidth = 0;
     int designHeight = 0;
 
     QTabWidget* SSTab1 = nullptr;
+    InstallationTab* installationTab = nullptr;
+    CriteriaPanel* criteriaPanel = nullptr;
     OperationTab* operationTab = nullptr;
     EngineeringMonitor* monitor = nullptr;
     QLabel* statusPanel = nullptr;
     std::array<ClickableLabel*, 3> lblSysTemClock{};
     QMenu* mnuAdmin = nullptr;
+    QAction* mnuAdminLogin = nullptr;
+    QAction* mnuAdminLogout = nullptr;
     std::array<QAction*, 17> mnuComPortSel{}; // 1..16
 };
 

@@ -1,7 +1,11 @@
 #include "systest/CriteriaFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QSaveFile>
 
 namespace kz {
 
@@ -28,8 +32,13 @@ std::optional<CriteriaFile::Positions> CriteriaFile::decode(const QByteArray& bl
     if (checkByte(block) != static_cast<std::uint8_t>(block[checkByteIndex]))
         return std::nullopt;
     Positions positions{};
-    for (int i = 0; i < criteriaCount; ++i)
+    for (int i = 0; i < criteriaCount; ++i) {
         positions[i] = static_cast<std::uint8_t>(block[i]);
+        // A hand-made block can pass the check with a position the lists do not hold; taken
+        // as it is, its selector would show nothing and its threshold or delay would drop to 0.
+        if (positions[i] >= listLength)
+            return std::nullopt;
+    }
     return positions;
 }
 
@@ -43,12 +52,13 @@ CriteriaFile::Positions CriteriaFile::read(const QString& path)
                               << "- using the default criteria";
         return defaults;
     }
-    // Only the block at the start counts; the program overwrites in place and never shortens,
-    // so a longer file may carry old bytes behind it.
+    // Only the block at the start counts: a file saved in place over a longer one carries old
+    // bytes behind it.
     const std::optional<Positions> positions = decode(file.read(blockSize));
     if (!positions) {
         qCInfo(lcCriteria) << path
-                           << "is short or fails its check byte - using the default criteria";
+                           << "is short, fails its check byte or holds a position beyond the "
+                              "lists - using the default criteria";
         return defaults;
     }
     return *positions;
@@ -66,6 +76,54 @@ QByteArray CriteriaFile::encode(const Positions& positions,
     }
     block[checkByteIndex] = static_cast<char>(checkByte(block));
     return block;
+}
+
+bool CriteriaFile::write(const QString& path, const Positions& positions, QString* error)
+{
+    QString reason;
+    for (int k = 0; k < criteriaCount && reason.isEmpty(); ++k) {
+        if (positions[k] >= listLength)
+            reason = QStringLiteral("criterion %1 is at list position %2, beyond its list of %3")
+                         .arg(k)
+                         .arg(positions[k])
+                         .arg(listLength);
+    }
+
+    // QSaveFile replaces the file by renaming, which a read-only attribute does not stop; an
+    // administrator who protected the file means it to stay as it is.
+    const QFileInfo existing(path);
+    if (reason.isEmpty() && existing.isFile() &&
+        (!existing.isWritable() ||
+         !(existing.permissions() &
+           (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther))))
+        reason = QStringLiteral("the file is write-protected");
+
+    if (reason.isEmpty()) {
+        const QByteArray block = encode(positions, [](int) {
+            return static_cast<std::uint8_t>(
+                qRound(QRandomGenerator::global()->generateDouble() * 255));
+        });
+        // The reason is taken at the step that failed: cancelling a write replaces the device's
+        // error text with a generic one.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            reason = file.errorString();
+        } else if (file.write(block) != block.size()) {
+            reason = file.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            reason = file.errorString();
+        } else {
+            return true;
+        }
+    }
+
+    const QString message =
+        QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    qCWarning(lcCriteria).noquote() << message;
+    if (error)
+        *error = message;
+    return false;
 }
 
 } // namespace kz

@@ -17,6 +17,7 @@ namespace CriteriaFile {
 constexpr int criteriaCount = 15;
 constexpr int blockSize = 256;
 constexpr int checkByteIndex = 136;
+constexpr int listLength = 31; // entries in every criterion list, so positions 0..30
 
 using Positions = std::array<std::uint8_t, criteriaCount>;
 
@@ -24,7 +25,8 @@ constexpr Positions defaults{0, 5, 7, 7, 7, 7, 7, 0, 13, 13, 13, 13, 13, 10, 10}
 
 std::uint8_t checkByte(const QByteArray& block); // over bytes 0..135 (those present)
 
-// The positions when the block is at least 256 bytes and its check byte matches.
+// The positions when the block is at least 256 bytes, its check byte matches and every position
+// is one the lists hold.
 std::optional<Positions> decode(const QByteArray& block);
 
 // The file's positions, or the defaults when it is missing, short, unreadable or rejected.
@@ -33,6 +35,12 @@ Positions read(const QString& path);
 // A full block; filler(i) supplies the filler byte for index i (random in the program,
 // fixed in tests).
 QByteArray encode(const Positions& positions, const std::function<std::uint8_t(int)>& filler);
+
+// Writes a block with random filler through QSaveFile, so a failed save never leaves half a
+// file. Refuses positions the lists do not hold and an existing file that is write-protected.
+// On failure returns false and, if given, sets *error to a sentence naming the file and the
+// reason.
+bool write(const QString& path, const Positions& positions, QString* error = nullptr);
 
 } // namespace CriteriaFile
 } // namespace kz

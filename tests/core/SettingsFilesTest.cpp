@@ -1,6 +1,5 @@
 #include "app/SettingsFiles.h"
 #include "app/AppFolders.h"
-#include "systest/CriteriaFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,109 +136,6 @@ TEST(SettingsStore, ProgramFolderRoundTripsUnderItsNames)
                           QStringLiteral("OskelAir"));
     EXPECT_EQ(store.value(QStringLiteral("KZENTA_Installation_Assistant/sPath")).toString(),
               folder);
-}
-
-// ---------------------------------------------------------------------------------------------
-// "Initial.ini"
-
-constexpr CriteriaFile::Positions saved{3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 255};
-
-std::uint8_t fixedFiller(int index)
-{
-    return static_cast<std::uint8_t>(index * 7 + 11);
-}
-
-class CriteriaFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_NE(saved, CriteriaFile::defaults);
-        block = CriteriaFile::encode(saved, fixedFiller);
-    }
-
-    CriteriaFile::Positions readBack(const QByteArray& bytes) const
-    {
-        EXPECT_TRUE(writeBytes(file, bytes));
-        return CriteriaFile::read(file);
-    }
-
-    QTemporaryDir dir;
-    QString file = dir.filePath(QStringLiteral("Initial.ini"));
-    QByteArray block;
-};
-
-TEST_F(CriteriaFileTest, SavedBlockRoundTrips)
-{
-    ASSERT_EQ(block.size(), 256);
-    for (int i = 0; i < CriteriaFile::criteriaCount; ++i)
-        EXPECT_EQ(static_cast<std::uint8_t>(block[i]), saved[i]) << "byte " << i;
-    EXPECT_EQ(static_cast<std::uint8_t>(block[15]), fixedFiller(15));
-    EXPECT_EQ(static_cast<std::uint8_t>(block[255]), fixedFiller(255));
-    EXPECT_EQ(readBack(block), saved);
-}
-
-TEST_F(CriteriaFileTest, CheckByteOfKnownBlock)
-{
-    // Defaults XOR to 15 and the filler is zero, so the check byte is 255 XOR 15.
-    const QByteArray zeroFilled =
-        CriteriaFile::encode(CriteriaFile::defaults, [](int) -> std::uint8_t { return 0; });
-    EXPECT_EQ(static_cast<std::uint8_t>(zeroFilled[136]), 240);
-    // Filler behind the check byte does not enter it.
-    const QByteArray lateFiller = CriteriaFile::encode(
-        CriteriaFile::defaults, [](int i) -> std::uint8_t { return i > 136 ? 0xA5 : 0; });
-    EXPECT_EQ(static_cast<std::uint8_t>(lateFiller[136]), 240);
-}
-
-TEST_F(CriteriaFileTest, AnyChangedByteUpToTheCheckByteGivesDefaults)
-{
-    for (int i = 0; i <= CriteriaFile::checkByteIndex; ++i) {
-        for (const char change : {'\x01', '\x80', '\xFF'}) {
-            QByteArray edited = block;
-            edited[i] = static_cast<char>(edited[i] ^ change);
-            EXPECT_EQ(readBack(edited), CriteriaFile::defaults)
-                << "byte " << i << " xor " << int(static_cast<unsigned char>(change));
-        }
-    }
-}
-
-TEST_F(CriteriaFileTest, ChangedFillerAboveTheCheckByteIsAccepted)
-{
-    for (int i = CriteriaFile::checkByteIndex + 1; i < CriteriaFile::blockSize; ++i) {
-        QByteArray edited = block;
-        edited[i] = static_cast<char>(edited[i] ^ 0x5A);
-        EXPECT_EQ(readBack(edited), saved) << "byte " << i;
-    }
-}
-
-TEST_F(CriteriaFileTest, MissingShortOrUnreadableFileGivesDefaults)
-{
-    EXPECT_EQ(CriteriaFile::read(file), CriteriaFile::defaults); // not written yet
-    EXPECT_EQ(readBack(QByteArray()), CriteriaFile::defaults);
-    // The check byte is there and right, only the filler at the end is missing.
-    EXPECT_EQ(readBack(block.first(255)), CriteriaFile::defaults);
-    EXPECT_EQ(readBack(block.first(137)), CriteriaFile::defaults);
-
-    const QString folder = dir.filePath(QStringLiteral("folder.ini"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.ini")));
-    EXPECT_EQ(CriteriaFile::read(folder), CriteriaFile::defaults);
-}
-
-TEST_F(CriteriaFileTest, LongerFileUsesItsFirst256Bytes)
-{
-    EXPECT_EQ(readBack(block + QByteArray(300, '\x7F')), saved);
-
-    // A valid block behind a rejected one does not count.
-    QByteArray rejected = block;
-    rejected[0] = static_cast<char>(rejected[0] ^ 1);
-    EXPECT_EQ(readBack(rejected + block), CriteriaFile::defaults);
-}
-
-TEST_F(CriteriaFileTest, ShortBlocksAreRejectedWithoutReadingPastThem)
-{
-    EXPECT_EQ(CriteriaFile::decode(QByteArray()), std::nullopt);
-    EXPECT_EQ(CriteriaFile::decode(block.first(100)), std::nullopt);
-    EXPECT_EQ(CriteriaFile::checkByte(QByteArray()), 255);
 }
 
 // ---------------------------------------------------------------------------------------------

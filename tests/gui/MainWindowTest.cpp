@@ -190,7 +190,7 @@ private slots:
         const CriteriaFile::Positions expected =
             accepted ? CriteriaFile::Positions{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}
                      : CriteriaFile::defaults;
-        QVERIFY(window->criteriaPositions == expected);
+        QVERIFY(window->prefIndex == expected);
         QCOMPARE(window->strReportFile, QStringLiteral("D:\\Reports\\site 4.xls"));
     }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kz {
+
+// frmLogin: asks for the supervisor's name and password. It only collects them; whoever owns
+// the administrator flag checks them, so the window closes after every press of cmdLogin.
+// A window of its own but not modal: the main window keeps working while it is open.
+class LoginWindow : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString caption = QStringLiteral("Supervisor Login");
+
+    explicit LoginWindow(QWidget* parent = nullptr);
+
+    // Fresh for every login: the usual name filled in, no password left from before, and the
+    // cursor in the password box so the engineer can type straight away.
+    void open();
+
+    // txtLogin_0 the user name, txtLogin_1 the password.
+    std::array<QLineEdit*, 2> txtLogin{};
+    std::array<QLabel*, 2> lblLogin{};
+    QPushButton* cmdLogin = nullptr;
+
+signals:
+    void loginRequested(const QString& user, const QString& password);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void cmdLogin_Click();
+};
+
+} // namespace kz

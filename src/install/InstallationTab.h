@@ -1,0 +1,79 @@
+#pragma once
+
+#include "install/MatchRatio.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLayout;
+class QPushButton;
+class QTextEdit;
+
+namespace kz {
+
+class ClickableLabel;
+class LanguageTables;
+class UnitDropLabel;
+class UnitTypePicture;
+
+// Tab 0: the engineer plans the system here. The selection lives in the selectors themselves;
+// the match ratio check and the report read them from there.
+class InstallationTab : public QWidget {
+    Q_OBJECT
+public:
+    // The tab reads the no-indoor text and the summary's labels from the tables at the moment
+    // it needs them, so a language change reaches it without a call.
+    explicit InstallationTab(const LanguageTables& tables, QWidget* parent = nullptr);
+
+    // Outdoor selector at 0, positions Unit A..E at 1..5 (index 0 unused for the positions).
+    std::array<QComboBox*, 6> cmbUnits{};
+    std::array<UnitDropLabel*, 6> lblUnit{};
+    std::array<UnitDropLabel*, 6> imgIndoorUnit{};
+    std::array<ClickableLabel*, 6> lblNoIndoor{};
+    std::array<UnitTypePicture*, 7> imgPicture{}; // types 1..6
+    QLabel* imgOutdoorUnit = nullptr;
+    QTextEdit* txtInstallInfo = nullptr;
+    QLabel* lblInstlInfo = nullptr;
+    QPushButton* cmdSelOK = nullptr;
+    // Flips on every move of a drag over a position, so that its border blinks.
+    int dragBlink = 0;
+
+    // Start-up: the outdoor models, every position empty, the largest outdoor model chosen.
+    void initialFill();
+    // After a language file was applied: empty positions take the new no-indoor text and the
+    // warning label goes away; placed units stay.
+    void languageApplied();
+    // The clock row of the tab, made by the main window.
+    void addFooter(QLayout* row);
+
+    // The text of txtInstallInfo, as a language file or the check gives it.
+    void showInstallInfo(const QString& text);
+
+    // A unit type put on position p, as a drop does.
+    void dropType(int p, int type);
+    // Position p emptied, as a double-click on it or a click on "No Indoor" does.
+    void emptyPosition(int p);
+    // The match ratio check of "Selection OK", shown on the tab.
+    MatchRatioResult SelectionOK();
+
+    // The picture key a position shows; empty when no unit is placed.
+    QString indoorPicture(int p) const;
+    QString outdoorPicture() const;
+
+signals:
+    void statusText(const QString& text);
+
+private:
+    void outdoorChosen(int index);
+    void indoorChosen(int p);
+    void showPosition(int p, bool shown);
+    void fill(int p, const QStringList& entries);
+    QString noIndoorText() const;
+
+    const LanguageTables& tables;
+};
+
+} // namespace kz
