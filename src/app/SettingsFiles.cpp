@@ -2,6 +2,7 @@
 
 #include "app/LanguageFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QSaveFile>
@@ -70,7 +71,12 @@ std::optional<QString> SettingsFiles::readFirstField(const QString& path)
     return firstField(file.readAll());
 }
 
-bool SettingsFiles::writeLine(const QString& path, const QString& text, QString* error)
+QString SettingsFiles::saveFailure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool SettingsFiles::writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     // The reason is taken at the step that failed: cancelling a write replaces the device's
     // error text with a generic one.
@@ -78,23 +84,25 @@ bool SettingsFiles::writeLine(const QString& path, const QString& text, QString*
     QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
+    } else if (file.write(bytes) != bytes.size()) {
+        reason = file.errorString();
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        reason = file.errorString();
     } else {
-        const QByteArray line = text.toUtf8() + "\r\n";
-        if (file.write(line) != line.size()) {
-            reason = file.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            reason = file.errorString();
-        } else {
-            return true;
-        }
+        return true;
     }
 
-    const QString message = QStringLiteral("Could not write %1: %2").arg(path, reason);
+    const QString message = saveFailure(path, reason);
     qCWarning(lcSettings).noquote() << message;
     if (error)
         *error = message;
     return false;
+}
+
+bool SettingsFiles::writeLine(const QString& path, const QString& text, QString* error)
+{
+    return writeFile(path, text.toUtf8() + "\r\n", error);
 }
 
 void SettingsFiles::storeProgramFolder(const QString& programFolder)

@@ -17,6 +17,12 @@ QString firstField(const QByteArray& content);
 // The first field of a file; nullopt when the file does not exist or cannot be read.
 std::optional<QString> readFirstField(const QString& path);
 
+// Writes the bytes through QSaveFile, so a failed write never leaves half a file. On failure
+// returns false and, if given, sets *error to saveFailure(path, reason).
+bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// "Could not save <path>: <reason>", the path as the platform writes it.
+QString saveFailure(const QString& path, const QString& reason);
+
 // Writes text + CR LF through QSaveFile, so a failed write never leaves half a file. On failure
 // returns false and, if given, sets *error to a sentence naming the file and the reason.
 bool writeLine(const QString& path, const QString& text, QString* error = nullptr);

@@ -1,11 +1,11 @@
 #include "systest/CriteriaFile.h"
 
-#include <QDir>
+#include "app/SettingsFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace kz {
 
@@ -103,23 +103,10 @@ bool CriteriaFile::write(const QString& path, const Positions& positions, QStrin
             return static_cast<std::uint8_t>(
                 qRound(QRandomGenerator::global()->generateDouble() * 255));
         });
-        // The reason is taken at the step that failed: cancelling a write replaces the device's
-        // error text with a generic one.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            reason = file.errorString();
-        } else if (file.write(block) != block.size()) {
-            reason = file.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            reason = file.errorString();
-        } else {
-            return true;
-        }
+        return SettingsFiles::writeFile(path, block, error);
     }
 
-    const QString message =
-        QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    const QString message = SettingsFiles::saveFailure(path, reason);
     qCWarning(lcCriteria).noquote() << message;
     if (error)
         *error = message;

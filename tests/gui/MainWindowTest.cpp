@@ -5,15 +5,19 @@
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
+#include "admin/PasswordRule.h"
 #include "app/AppFolders.h"
 #include "app/MainWindow.h"
 #include "app/SettingsFiles.h"
+#include "install/InstallationTab.h"
 #include "live/LiveRecord.h"
 #include "systest/CriteriaFile.h"
 #include "ui/FlexGrid.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +27,13 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
 
 using namespace kz;
+using kz::test::readFile;
 using kz::test::writeFile;
 
 namespace {
@@ -82,6 +88,33 @@ private:
     }
     QTabWidget* tabs() { return child<QTabWidget>(QStringLiteral("SSTab1")); }
     QString statusText() { return caption(QStringLiteral("StatusBar1_1")); }
+    QComboBox* selector(const QString& name) { return child<QComboBox>(name); }
+    // The two criteria frames and their button, which only ever show together; -1 when they
+    // disagree.
+    int criteriaShown()
+    {
+        int shown = 0;
+        for (const char* name : {"fraPreferences_0", "fraPreferences_1", "cmdOK"})
+            shown += child<QWidget>(QString::fromLatin1(name))->isHidden() ? 0 : 1;
+        return shown == 0 ? 0 : shown == 3 ? 1 : -1;
+    }
+    // Through the menu and the login window, as an administrator does it.
+    void logIn(const QString& user, const QString& password)
+    {
+        child<QAction>(QStringLiteral("mnuAdminLogin"))->trigger();
+        QWidget* login = child<QWidget>(QStringLiteral("frmLogin"));
+        QVERIFY(login->isVisible());
+        QCOMPARE(text(QStringLiteral("txtLogin_0")), QStringLiteral("supervisor"));
+        QVERIFY(text(QStringLiteral("txtLogin_1")).isEmpty());
+        child<QLineEdit>(QStringLiteral("txtLogin_0"))->setText(user);
+        child<QLineEdit>(QStringLiteral("txtLogin_1"))->setText(password);
+        QTest::mouseClick(child<QWidget>(QStringLiteral("cmdLogin")), Qt::LeftButton);
+        QVERIFY(!login->isVisible());
+    }
+    QString todaysPassword(const QString& user)
+    {
+        return PasswordRule::expectedPassword(user, QDate::currentDate()).value_or(QString());
+    }
     void startLink()
     {
         child<QAction>(QStringLiteral("Menu_Start"))->trigger();
@@ -286,6 +319,151 @@ private slots:
         QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_2")), fault);
         QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_1")),
                  QStringLiteral("Unit A Diagnostic Code:                0 - Normal"));
+    }
+
+    void installationTabIsReadyAndFollowsTheLanguage()
+    {
+        load();
+        QCOMPARE(statusText(), QStringLiteral("Select indoor unit"));
+        QCOMPARE(selector(QStringLiteral("cmbUnits_0"))->currentText(),
+                 QStringLiteral("MO36-K4-OT"));
+        QCOMPARE(selector(QStringLiteral("cmbUnits_5"))->currentText(),
+                 QStringLiteral("No Indoor Unit"));
+
+        auto* tab = child<InstallationTab>(QStringLiteral("InstallationTab"));
+        tab->dropType(1, 1);
+        QCOMPARE(statusText(), QStringLiteral("Select indoor unit"));
+        QTest::mouseClick(child<QWidget>(QStringLiteral("cmdSelOK")), Qt::LeftButton);
+        QCOMPARE(statusText(), QStringLiteral("Selection OK"));
+        QVERIFY(child<QTextEdit>(QStringLiteral("txtInstallInfo"))
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("Outdoor Unit: MO36-K4-OT\nIndoor Unit A: "
+                                               "WV07-K4-IN\n")));
+        child<QWidget>(QStringLiteral("lblInstlInfo"))->show();
+
+        const QString path = folders.languageFolder + "Language_Test.ini";
+        QVERIFY(QDir().mkpath(folders.languageFolder));
+        QByteArray installation = "[TAB_INSTALLATION]\r\nTab=  Anlage\r\n";
+        for (char unit = 'A'; unit <= 'E'; ++unit)
+            installation += QByteArray("U=Einheit ") + unit + "\r\n";
+        for (int i = 6; i <= 19; ++i)
+            installation += "X=Text " + QByteArray::number(i) + "\r\n";
+        installation += "Warn=Zu viel, besser unter 135 %.\r\nNone=Kein Innengerät\r\n"
+                        "Out=Außengerät\r\nIn=Innengerät\r\nRatio=Verhältnis\r\n"
+                        "Rec=Empfohlen\r\nOk=Auswahl &OK\r\nInfo=Bericht...\r\n";
+        QVERIFY(writeFile(path, languageFile(installation)));
+        QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::complete);
+
+        QCOMPARE(tabs()->tabText(0), QStringLiteral("  Anlage"));
+        QCOMPARE(caption(QStringLiteral("lblUnit_5")), QStringLiteral("Einheit E"));
+        QCOMPARE(caption(QStringLiteral("lblUnitType_1")), QStringLiteral("Text 12"));
+        QCOMPARE(caption(QStringLiteral("lblOutdoorDisp_49")), QStringLiteral("Text 19"));
+        QVERIFY(child<QWidget>(QStringLiteral("lblInstlInfo"))->isHidden());
+        QCOMPARE(child<QAbstractButton>(QStringLiteral("cmdSelOK"))->text(),
+                 QStringLiteral("Auswahl &OK"));
+        QCOMPARE(child<QTextEdit>(QStringLiteral("txtInstallInfo"))->toPlainText(),
+                 QStringLiteral("Bericht..."));
+        // The placed unit stays; the empty positions speak the new language.
+        QCOMPARE(selector(QStringLiteral("cmbUnits_1"))->count(), 4);
+        QCOMPARE(selector(QStringLiteral("cmbUnits_2"))->currentText(),
+                 QStringLiteral("Kein Innengerät"));
+        QCOMPARE(selector(QStringLiteral("cmbUnits_2"))->count(), 1);
+
+        QTest::mouseClick(child<QWidget>(QStringLiteral("cmdSelOK")), Qt::LeftButton);
+        const QStringList lines =
+            child<QTextEdit>(QStringLiteral("txtInstallInfo"))->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 9);
+        QCOMPARE(lines[0], QStringLiteral("Außengerät: MO36-K4-OT"));
+        QCOMPARE(lines[2], QStringLiteral("Innengerät B: Kein Innengerät"));
+        QCOMPARE(lines[8], QStringLiteral("Empfohlen: \u2264133%"));
+        QCOMPARE(caption(QStringLiteral("lblInstlInfo")),
+                 QStringLiteral("Zu viel, besser unter 133%."));
+    }
+
+    void supervisorLogsInAndOut()
+    {
+        load();
+        window->show();
+        QCOMPARE(criteriaShown(), 0);
+        QVERIFY(!window->admin().adminLoggedIn());
+
+        logIn(QStringLiteral("Supervisor"), todaysPassword(QStringLiteral("supervisor")));
+        QCOMPARE(statusText(), QStringLiteral("Supervisor name or password wrong..."));
+        QCOMPARE(criteriaShown(), 0);
+        QCOMPARE(tabs()->currentIndex(), 0);
+
+        logIn(QStringLiteral("plumvortex"), todaysPassword(QStringLiteral("plumvortex")));
+        QCOMPARE(statusText(), QStringLiteral("Supervisor logined..."));
+        QCOMPARE(criteriaShown(), 1);
+        QCOMPARE(tabs()->currentIndex(), 3);
+        QVERIFY(!child<QAction>(QStringLiteral("mnuAdminLogin"))->isEnabled());
+        QVERIFY(child<QAction>(QStringLiteral("mnuAdminLogout"))->isEnabled());
+
+        child<QAction>(QStringLiteral("mnuAdminLogout"))->trigger();
+        QCOMPARE(statusText(), QStringLiteral("Supervisor logout..."));
+        QCOMPARE(criteriaShown(), 0);
+        QVERIFY(!window->admin().adminLoggedIn());
+        QVERIFY(child<QAction>(QStringLiteral("mnuAdminLogin"))->isEnabled());
+        QVERIFY(!child<QAction>(QStringLiteral("mnuAdminLogout"))->isEnabled());
+    }
+
+    void criteriaSurviveARestart()
+    {
+        load();
+        QVERIFY(window->criteria == Criteria());
+        QCOMPARE(caption(QStringLiteral("lblPreference_3")), QStringLiteral("a)Td≥Tc + 5"));
+        window->show();
+        logIn(QStringLiteral("supervisor"), todaysPassword(QStringLiteral("supervisor")));
+
+        selector(QStringLiteral("cmbPreference_13"))->setCurrentText(QStringLiteral("20"));
+        selector(QStringLiteral("cmbPreference_0"))->setCurrentText(QStringLiteral("9"));
+        // Nothing counts before the button.
+        QCOMPARE(window->criteria.startDelayCool, 900);
+        QTest::mouseClick(child<QWidget>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QCOMPARE(statusText(), QDir::toNativeSeparators(folders.initialFile()) +
+                                   QStringLiteral(" File has been saved..."));
+        QCOMPARE(window->criteria.startDelayCool, 1200);
+        QCOMPARE(window->criteria.Coolz1, 9);
+        QCOMPARE(caption(QStringLiteral("lblPreference_3")), QStringLiteral("a)Td≥Tc + 9"));
+        const QByteArray first = readFile(folders.initialFile());
+        QCOMPARE(first.size(), 256);
+
+        // A choice left unsaved is gone after the restart.
+        selector(QStringLiteral("cmbPreference_14"))->setCurrentText(QStringLiteral("30"));
+        window.reset();
+        load();
+        QVERIFY(!window->admin().adminLoggedIn());
+        QCOMPARE(criteriaShown(), 0);
+        QCOMPARE(window->criteria.startDelayCool, 1200);
+        QCOMPARE(window->criteria.startDelayHeat, 900);
+        QCOMPARE(selector(QStringLiteral("cmbPreference_13"))->currentText(), QStringLiteral("20"));
+        QCOMPARE(caption(QStringLiteral("lblPreference_3")), QStringLiteral("a)Td≥Tc + 9"));
+
+        // The same choice saved again: other filler, same criteria.
+        window->show();
+        logIn(QStringLiteral("supervisor"), todaysPassword(QStringLiteral("supervisor")));
+        QTest::mouseClick(child<QWidget>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QVERIFY(readFile(folders.initialFile()) != first);
+        QVERIFY(CriteriaFile::read(folders.initialFile()) == window->prefIndex);
+    }
+
+    void failedSaveKeepsTheCriteriaAndSaysSo()
+    {
+        load();
+        window->show();
+        logIn(QStringLiteral("supervisor"), todaysPassword(QStringLiteral("supervisor")));
+        QTest::mouseClick(child<QWidget>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        const QByteArray saved = readFile(folders.initialFile());
+        QVERIFY(QFile::setPermissions(folders.initialFile(), QFile::ReadOwner | QFile::ReadGroup));
+
+        selector(QStringLiteral("cmbPreference_7"))->setCurrentText(QStringLiteral("11"));
+        QTest::mouseClick(child<QWidget>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QVERIFY(statusText().startsWith(QStringLiteral("Could not save ")));
+        QVERIFY(statusText().contains(QDir::toNativeSeparators(folders.initialFile())));
+        QCOMPARE(window->criteria.Heatz1, 5);
+        QCOMPARE(caption(QStringLiteral("lblPreference_16")), QStringLiteral("Td≥Tmave + 5"));
+        QCOMPARE(readFile(folders.initialFile()), saved);
+        QFile::setPermissions(folders.initialFile(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void windowSnapsBackToItsDesignSize()
