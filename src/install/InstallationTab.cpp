@@ -1,6 +1,7 @@
 #include "install/InstallationTab.h"
 
 #include "app/LanguageTables.h"
+#include "install/MatchRatio.h"
 #include "install/UnitCatalogue.h"
 #include "install/UnitDropLabel.h"
 #include "install/UnitTypePicture.h"
@@ -103,11 +104,12 @@ InstallationTab::InstallationTab(const LanguageTables& languageTables, QWidget* 
 
     // The check and its summary.
     auto* summary = new QVBoxLayout;
-    summary->addWidget(namedLabel(QStringLiteral("lblOutdoorDisp_48"),
-                                  QStringLiteral("Please input the outdoor unit and indoor units "
-                                                 "information for a system match report."),
-                                  this));
-    static_cast<QLabel*>(summary->itemAt(0)->widget())->setWordWrap(true);
+    QLabel* inputHint = namedLabel(QStringLiteral("lblOutdoorDisp_48"),
+                                   QStringLiteral("Please input the outdoor unit and indoor units "
+                                                  "information for a system match report."),
+                                   this);
+    inputHint->setWordWrap(true);
+    summary->addWidget(inputHint);
     txtInstallInfo = new QTextEdit(this);
     txtInstallInfo->setObjectName(QStringLiteral("txtInstallInfo"));
     txtInstallInfo->setAcceptRichText(false);
@@ -301,7 +303,7 @@ void InstallationTab::showInstallInfo(const QString& text)
         QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-MatchRatioResult InstallationTab::SelectionOK()
+void InstallationTab::SelectionOK()
 {
     MatchRatioInput input;
     input.outdoorIndex = cmbUnits[0]->currentIndex();
@@ -325,7 +327,6 @@ MatchRatioResult InstallationTab::SelectionOK()
         lblInstlInfo->setText(*result.warningCaption);
     lblInstlInfo->setVisible(result.over);
     emit statusText(QStringLiteral("Selection OK"));
-    return result;
 }
 
 } // namespace kz

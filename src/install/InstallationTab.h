@@ -1,7 +1,5 @@
 #pragma once
 
-#include "install/MatchRatio.h"
-
 #include <QWidget>
 
 #include <array>
@@ -57,7 +55,7 @@ public:
     // Position p emptied, as a double-click on it or a click on "No Indoor" does.
     void emptyPosition(int p);
     // The match ratio check of "Selection OK", shown on the tab.
-    MatchRatioResult SelectionOK();
+    void SelectionOK();
 
     // The picture key a position shows; empty when no unit is placed.
     QString indoorPicture(int p) const;

@@ -11,12 +11,13 @@ namespace kz {
 struct MatchRatioInput {
     int outdoorIndex = -1;
     QString outdoorModel;
-    std::array<QString, 5> indoorModels;                            // Unit A..E
-    QString warningText = {};                                       // [TAB_INSTALLATION] 20
-    QString outdoorLabel = QStringLiteral("Outdoor Unit");          // 22
-    QString indoorLabel = QStringLiteral("Indoor Unit");            // 23
-    QString ratioLabel = QStringLiteral("Match Ratio");             // 24
-    QString recommendedLabel = QStringLiteral("Recommended Ratio"); // 25
+    std::array<QString, 5> indoorModels; // Unit A..E
+    // The language texts of [TAB_INSTALLATION] 20 and 22..25.
+    QString warningText;
+    QString outdoorLabel;
+    QString indoorLabel;
+    QString ratioLabel;
+    QString recommendedLabel;
 };
 
 struct MatchRatioResult {

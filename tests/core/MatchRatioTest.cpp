@@ -15,6 +15,11 @@ const QString none = QStringLiteral("No Indoor Unit");
 MatchRatioInput planned(int outdoorIndex, std::initializer_list<const char*> indoor)
 {
     MatchRatioInput input;
+    // The window's built-in texts, which a language file may replace.
+    input.outdoorLabel = QStringLiteral("Outdoor Unit");
+    input.indoorLabel = QStringLiteral("Indoor Unit");
+    input.ratioLabel = QStringLiteral("Match Ratio");
+    input.recommendedLabel = QStringLiteral("Recommended Ratio");
     input.outdoorIndex = outdoorIndex;
     if (outdoorIndex >= 0 && outdoorIndex < UnitCatalogue::outdoorCount)
         input.outdoorModel = QString::fromLatin1(
