@@ -199,10 +199,8 @@ void InstallationTab::initialFill()
         for (const UnitCatalogue::OutdoorModel& model : UnitCatalogue::outdoorModels())
             cmbUnits[0]->addItem(QString::fromLatin1(model.code));
     }
-    for (int p = 1; p <= UnitCatalogue::positionCount; ++p) {
-        const QSignalBlocker blocker(cmbUnits[static_cast<std::size_t>(p)]);
-        cmbUnits[static_cast<std::size_t>(p)]->addItem(noIndoorText());
-    }
+    for (int p = 1; p <= UnitCatalogue::positionCount; ++p)
+        fill(p, {noIndoorText()});
     const int largest = UnitCatalogue::outdoorCount - 1;
     if (cmbUnits[0]->currentIndex() == largest)
         outdoorChosen(largest);
