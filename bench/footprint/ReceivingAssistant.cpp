@@ -3,7 +3,7 @@
 // After --seconds N it prints its resident memory and what the operation tab shows.
 #include "ResidentMemory.h"
 
-#include "app/AppFolders.h"
+#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
 #include "link/QtSerialPort.h"
 #include "ui/Prompts.h"

@@ -1,9 +1,9 @@
 #include "app/MainWindow.h"
 
 #include "admin/LoginWindow.h"
-#include "app/AbbreviationTexts.h"
-#include "app/LanguageReceivers.h"
-#include "app/SettingsFiles.h"
+#include "lang/AbbreviationTexts.h"
+#include "lang/LanguageReceivers.h"
+#include "settings/SettingsFiles.h"
 #include "install/InstallationTab.h"
 #include "link/PortDirectory.h"
 #include "link/SerialPort.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "admin/AdminLogin.h"
-#include "app/AppFolders.h"
-#include "app/LanguageFile.h"
-#include "app/LanguageTables.h"
+#include "settings/AppFolders.h"
+#include "lang/LanguageFile.h"
+#include "lang/LanguageTables.h"
 #include "link/LinkSession.h"
 #include "live/DiagnosticTexts.h"
 #include "live/LiveRecord.h"

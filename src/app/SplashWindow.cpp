@@ -1,8 +1,8 @@
 #include "app/SplashWindow.h"
 
-#include "app/LanguageDirectory.h"
+#include "lang/LanguageDirectory.h"
 #include "app/MainWindow.h"
-#include "app/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"
 #include "ui/ImageList.h"

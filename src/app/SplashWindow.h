@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppFolders.h"
+#include "settings/AppFolders.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/AppFolders.h"
+#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "link/QtSerialPort.h"

@@ -1,6 +1,6 @@
 #include "install/InstallationTab.h"
 
-#include "app/LanguageTables.h"
+#include "lang/LanguageTables.h"
 #include "install/MatchRatio.h"
 #include "install/UnitCatalogue.h"
 #include "install/UnitDropLabel.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/FrameFormat.h"
-#include "link/FrameStore.h"
+#include "live/FrameStore.h"
 #include "live/FrameDecoders.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/FrameReceiver.h"
-#include "live/DisplayColour.h"
+#include "ui/DisplayColour.h"
 
 #include <QObject>
 #include <QString>

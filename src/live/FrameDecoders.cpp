@@ -1,6 +1,6 @@
 #include "live/FrameDecoders.h"
 
-#include "link/FrameStore.h"
+#include "live/FrameStore.h"
 #include "live/LiveRecord.h"
 #include "live/LiveTables.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "live/DisplayColour.h"
+#include "ui/DisplayColour.h"
 
 #include <QString>
 

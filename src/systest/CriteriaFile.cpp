@@ -1,6 +1,6 @@
 #include "systest/CriteriaFile.h"
 
-#include "app/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,9 +6,9 @@
 #include "TestFiles.h"
 
 #include "admin/PasswordRule.h"
-#include "app/AppFolders.h"
+#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
-#include "app/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 #include "install/InstallationTab.h"
 #include "live/LiveRecord.h"
 #include "systest/CriteriaFile.h"

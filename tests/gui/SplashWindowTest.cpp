@@ -4,7 +4,7 @@
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
-#include "app/AppFolders.h"
+#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 

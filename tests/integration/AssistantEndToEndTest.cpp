@@ -4,7 +4,7 @@
 #include "KzsimRunner.h"
 #include "ScriptedPrompts.h"
 
-#include "app/AppFolders.h"
+#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
 #include "link/QtSerialPort.h"
 #include "live/SystemClock.h"

@@ -1,6 +1,6 @@
-#include "app/LanguageFile.h"
+#include "lang/LanguageFile.h"
 
-#include "app/LanguageTables.h"
+#include "lang/LanguageTables.h"
 
 #include <QFile>
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
-#include "app/AppFolders.h"
+#include "settings/AppFolders.h"
 
-#include "app/LanguageDirectory.h"
+#include "lang/LanguageDirectory.h"
 
 #include <QDir>
 #include <QFileInfo>

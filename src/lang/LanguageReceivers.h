@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LanguageTables.h"
+#include "lang/LanguageTables.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "app/SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
-#include "app/LanguageFile.h"
+#include "lang/LanguageFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "live/FrameDecoders.h"
 #include "link/FrameFormat.h"
-#include "link/FrameStore.h"
+#include "live/FrameStore.h"
 #include "live/LiveRecord.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "app/LanguageFile.h"
-#include "app/AppFolders.h"
-#include "app/LanguageDirectory.h"
-#include "app/LanguageTables.h"
+#include "lang/LanguageFile.h"
+#include "settings/AppFolders.h"
+#include "lang/LanguageDirectory.h"
+#include "lang/LanguageTables.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/SettingsFiles.h"
-#include "app/AppFolders.h"
+#include "settings/SettingsFiles.h"
+#include "settings/AppFolders.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/LanguageTables.h"
+#include "lang/LanguageTables.h"
 
 namespace kz {
 

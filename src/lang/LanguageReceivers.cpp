@@ -1,6 +1,6 @@
-#include "app/LanguageReceivers.h"
+#include "lang/LanguageReceivers.h"
 
-#include "app/AbbreviationTexts.h"
+#include "lang/AbbreviationTexts.h"
 
 namespace kz {
 

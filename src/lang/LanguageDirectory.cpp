@@ -1,4 +1,4 @@
-#include "app/LanguageDirectory.h"
+#include "lang/LanguageDirectory.h"
 
 #include <QDir>
 #include <QFile>
