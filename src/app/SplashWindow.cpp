@@ -1,22 +1,20 @@
 #include "app/SplashWindow.h"
 
-#include "lang/LanguageDirectory.h"
 #include "app/MainWindow.h"
+#include "lang/LanguageDirectory.h"
 #include "settings/SettingsFiles.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"
 #include "ui/ImageList.h"
 
+#include "LogCategories.h"
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSplash, "kz.app.splash")
 
 const QColor blue(0, 0, 255);
 const QColor magenta(255, 0, 255);

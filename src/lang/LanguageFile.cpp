@@ -2,15 +2,13 @@
 
 #include "lang/LanguageTables.h"
 
+#include "LogCategories.h"
 #include <QFile>
-#include <QLoggingCategory>
 #include <QStringDecoder>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLanguage, "kz.app.language")
 
 constexpr int generalSection = static_cast<int>(LanguageSection::General);
 

@@ -40,8 +40,6 @@ template <auto member> constexpr Field<RecordOf<member>> field(const char* name)
     return {name, &readMember<member>};
 }
 
-// The display-only members (PcodeShown, DiagShown) are left out: they describe what a window
-// drew, not what the unit reported.
 constexpr std::array outdoorFields{
     field<&LiveRecord::outdoorMode>("outdoorMode"),
     field<&LiveRecord::forcedRun>("forcedRun"),

@@ -2,17 +2,15 @@
 
 #include "lang/LanguageFile.h"
 
+#include "LogCategories.h"
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSettings>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "kz.app.settings")
 
 const QString storeOrganisation = QStringLiteral("OskelAir");
 const QString storeApplication = QStringLiteral("OskelAir");
