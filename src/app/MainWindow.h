@@ -1,13 +1,13 @@
 #pragma once
 
 #include "admin/AdminLogin.h"
-#include "settings/AppFolders.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageTables.h"
 #include "link/LinkSession.h"
 #include "live/DiagnosticTexts.h"
 #include "live/LiveRecord.h"
 #include "live/SystemClock.h"
+#include "settings/AppFolders.h"
 #include "systest/Criteria.h"
 #include "systest/CriteriaFile.h"
 

@@ -1,7 +1,7 @@
 #include "app/SplashWindow.h"
 
-#include "lang/LanguageDirectory.h"
 #include "app/MainWindow.h"
+#include "lang/LanguageDirectory.h"
 #include "settings/SettingsFiles.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"

@@ -1,10 +1,10 @@
 #include "install/InstallationTab.h"
 
-#include "lang/LanguageTables.h"
 #include "install/MatchRatio.h"
 #include "install/UnitCatalogue.h"
 #include "install/UnitDropLabel.h"
 #include "install/UnitTypePicture.h"
+#include "lang/LanguageTables.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"
 #include "ui/ImageList.h"

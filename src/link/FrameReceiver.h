@@ -1,8 +1,8 @@
 #pragma once
 
 #include "link/FrameFormat.h"
-#include "live/FrameStore.h"
 #include "live/FrameDecoders.h"
+#include "live/FrameStore.h"
 
 #include <array>
 #include <cstddef>

@@ -6,11 +6,11 @@
 #include "TestFiles.h"
 
 #include "admin/PasswordRule.h"
-#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
-#include "settings/SettingsFiles.h"
 #include "install/InstallationTab.h"
 #include "live/LiveRecord.h"
+#include "settings/AppFolders.h"
+#include "settings/SettingsFiles.h"
 #include "systest/CriteriaFile.h"
 #include "ui/FlexGrid.h"
 
