@@ -4,9 +4,9 @@
 #include "ScriptedPrompts.h"
 #include "TestFiles.h"
 
-#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
+#include "settings/AppFolders.h"
 
 #include <QAction>
 #include <QLabel>

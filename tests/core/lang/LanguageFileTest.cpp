@@ -1,7 +1,7 @@
 #include "lang/LanguageFile.h"
-#include "settings/AppFolders.h"
 #include "lang/LanguageDirectory.h"
 #include "lang/LanguageTables.h"
+#include "settings/AppFolders.h"
 
 #include <QDir>
 #include <QFile>
