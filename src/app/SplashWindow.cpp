@@ -1,5 +1,6 @@
 #include "app/SplashWindow.h"
 
+#include "LogCategories.h"
 #include "app/MainWindow.h"
 #include "lang/LanguageDirectory.h"
 #include "settings/SettingsFiles.h"
@@ -7,7 +8,6 @@
 #include "ui/DisplayColours.h"
 #include "ui/ImageList.h"
 
-#include "LogCategories.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -90,23 +90,27 @@ SplashWindow::~SplashWindow() = default;
 
 void SplashWindow::load()
 {
-    // 1.
     languageCount = 0;
-    // 2. Folders are derived from the program folder; there is no system folder to find.
     languageFound = false;
-    // 3.
     appFolders.createSettingsFolder();
     appFolders.createLanguageFolder();
-    // 4.
+    readDefaultLanguage();
+    // No component files to install: the widgets are linked into the program.
+    bringLanguageFilesIn();
+    listLanguages();
+}
+
+void SplashWindow::readDefaultLanguage()
+{
     if (const auto name = SettingsFiles::readFirstField(appFolders.defaultLanguageFile()))
         sLanguageName = *name;
-    // 5. No component files to install: the widgets are linked into the program.
-    // 6.
+}
+
+void SplashWindow::bringLanguageFilesIn()
+{
     LanguageDirectory::relocateStrayFiles(appFolders.programFolder, appFolders.languageFolder);
     // A first start has an empty language folder: it gets the languages shipped inside.
     LanguageDirectory::installBundled(QStringLiteral(":/language"), appFolders.languageFolder);
-    // 7.
-    listLanguages();
 }
 
 void SplashWindow::listLanguages()

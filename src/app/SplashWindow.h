@@ -25,7 +25,8 @@ public:
     SplashWindow(const AppFolders& folders, MainWindowFactory factory, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
-    // Load steps 1 to 7; run again each time the main window asks for the splash window.
+    // Folders, the default language and the list of languages; run again each time the main
+    // window asks for the splash window.
     void load();
 
     // The main window, once Timer1 has loaded it.
@@ -46,6 +47,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void readDefaultLanguage();
+    void bringLanguageFilesIn();
     void listLanguages();
     void openLanguage(const QString& name);
     void ensureMainWindow();
