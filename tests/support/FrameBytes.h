@@ -10,11 +10,13 @@
 
 namespace kz::test {
 
-// A whole frame of layout A with the given data bytes set (Dk numbered from 1), the rest 0.
-inline QByteArray frameBytes(int type, const std::map<int, std::uint8_t>& data = {})
+// A whole frame with the given data bytes set (Dk numbered from 1), the rest 0; layout A unless
+// told otherwise.
+inline QByteArray frameBytes(int type, const std::map<int, std::uint8_t>& data = {},
+                             bool layoutB = false)
 {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(FrameFormat::dataLength(type, false)),
-                                    0);
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(FrameFormat::dataLength(type, layoutB)), 0);
     for (const auto& [k, value] : data)
         bytes[static_cast<std::size_t>(k - 1)] = value;
     const std::vector<std::uint8_t> frame = FrameFormat::build(type, bytes);

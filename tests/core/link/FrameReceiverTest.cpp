@@ -1,10 +1,10 @@
 #include "link/FrameReceiver.h"
 #include "link/FrameFormat.h"
-#include "live/LiveRecord.h"
 
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,17 +14,30 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Data bytes below 0x2D: no head byte among them, so whatever is left of a misframed frame is
+// searched for a head in vain, and a test's expectations do not hang on chance values.
+Bytes dataOf(int type, bool layoutB, std::uint8_t seed)
+{
+    Bytes data(static_cast<std::size_t>(FrameFormat::dataLength(type, layoutB)));
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>((seed + 7 * i) % 0x2D);
+    return data;
+}
+
 Bytes frame(int type, const Bytes& data)
 {
     return FrameFormat::build(type, data);
 }
 
-Bytes dataOf(int type, bool layoutB, std::uint8_t seed)
+Bytes frame(int type, bool layoutB = false, std::uint8_t seed = 1)
 {
-    Bytes data(static_cast<std::size_t>(FrameFormat::dataLength(type, layoutB)));
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<std::uint8_t>(seed + 7 * i);
-    return data;
+    return frame(type, dataOf(type, layoutB, seed));
+}
+
+Bytes withChecksumOffByOne(Bytes f)
+{
+    f.back() = static_cast<std::uint8_t>(f.back() + 1);
+    return f;
 }
 
 Bytes concat(std::initializer_list<Bytes> parts)
@@ -35,120 +48,99 @@ Bytes concat(std::initializer_list<Bytes> parts)
     return all;
 }
 
-// Writes every call into one log line so that a test can compare the order of work.
-class RecordingObserver : public FrameObserver {
-public:
-    explicit RecordingObserver(const FrameReceiver* receiver = nullptr,
-                               const LiveRecord* record = nullptr)
-        : receiver(receiver), record(record)
-    {
-    }
-    void progressMaximumChanged(int maximum) override
-    {
-        log += "max" + std::to_string(maximum) + " ";
-    }
-    void progressChanged(int value) override { progress.push_back(value); }
-    void checksumGood(int type) override { log += "good" + std::to_string(type) + " "; }
-    void displayBeforeDecode() override
-    {
-        log += "display ";
-        if (record)
-            displayedRunFreq.push_back(record->runFreq);
-    }
-    void testStartCheck() override
-    {
-        log += "test ";
-        if (receiver)
-            storedAtTest.push_back(receiver->store().frameData[0].front());
-    }
-    void frameDecoded(int type, const DecodeEffects& effects) override
-    {
-        log += "decoded" + std::to_string(type) + (effects.restartClock ? "+clock " : " ");
-    }
-    void checksumBad(int type) override { log += "bad" + std::to_string(type) + " "; }
-    void layoutChanged(bool layoutB) override { log += layoutB ? "layoutB " : "layoutA "; }
-    void frameCompleted() override { log += "| "; }
+Bytes firstBytes(const Bytes& bytes, std::size_t count)
+{
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+}
 
-    const FrameReceiver* receiver;
-    const LiveRecord* record;
-    std::string log;
-    std::vector<int> progress;
-    std::vector<int> displayedRunFreq;
-    std::vector<int> storedAtTest;
+struct Completed {
+    int type;
+    bool layoutB;
+    bool good;
+    Bytes data;
+    bool receiverLayoutB; // the receiver's layout at the moment it told of the frame
+
+    bool operator==(const Completed&) const = default;
 };
 
-struct Fixture : ::testing::Test {
-    LiveRecord record;
-    FrameReceiver receiver{record};
-    RecordingObserver observer{&receiver, &record};
-    void SetUp() override { receiver.setObserver(&observer); }
+void PrintTo(const Completed& c, std::ostream* os)
+{
+    *os << "type " << c.type << (c.layoutB ? " B " : " A ") << (c.good ? "good" : "bad") << ", "
+        << c.data.size() << " data bytes";
+}
+
+// Writes frame starts and completions into one line, in order; keeps the progress reports and the
+// completed frames apart for the tests that look at them.
+class RecordingListener : public FrameListener {
+public:
+    explicit RecordingListener(const FrameReceiver& receiver) : receiver(receiver) {}
+
+    void frameStarted(int byteCount) override { log += "start" + std::to_string(byteCount) + " "; }
+    void bytesStored(int count) override { stored.push_back(count); }
+    // The count of the last progress report, -1 when there was none.
+    int lastStored() const { return stored.empty() ? -1 : stored.back(); }
+    void frameCompleted(const CompletedFrame& f) override
+    {
+        log += (f.good ? "good" : "bad") + std::to_string(f.type) + (f.layoutB ? "B " : "A ");
+        frames.push_back(
+            {f.type, f.layoutB, f.good, Bytes(f.data.begin(), f.data.end()), receiver.layoutB()});
+        idleWhenTold.push_back(receiver.recvState == 0 && receiver.recvCount == 0);
+    }
+
+    const FrameReceiver& receiver;
+    std::string log;
+    std::vector<int> stored;
+    std::vector<Completed> frames;
+    std::vector<bool> idleWhenTold;
+};
+
+class FrameReceiverTest : public ::testing::Test {
+protected:
     void feed(const Bytes& bytes) { receiver.feed(bytes); }
+    std::array<int, 4> lengths() const
+    {
+        return {receiver.frameLength[0], receiver.frameLength[1], receiver.frameLength[2],
+                receiver.frameLength[3]};
+    }
+
+    FrameReceiver receiver;
+    RecordingListener listener{receiver};
+    void SetUp() override { receiver.setListener(&listener); }
 };
 
 } // namespace
 
-TEST(FrameFormatTest, ChecksumExamples)
+TEST_F(FrameReceiverTest, GoodFrameHandsOverItsDataAndReturnsToIdle)
 {
-    Bytes zeros(39, 0);
-    EXPECT_EQ(FrameFormat::checksum(zeros), 0xFF);
-    Bytes counting(39);
-    std::iota(counting.begin(), counting.end(), std::uint8_t{1});
-    EXPECT_EQ(FrameFormat::checksum(counting), 0x0B);
+    const Bytes data = dataOf(1, false, 5);
+    feed(frame(1, data));
+    EXPECT_EQ(listener.log, "start53 good1A ");
+    ASSERT_EQ(listener.frames.size(), 1u);
+    EXPECT_EQ(listener.frames[0].data, data) << "data bytes only: no head, no checksum";
+    EXPECT_FALSE(listener.frames[0].receiverLayoutB);
+    EXPECT_EQ(listener.idleWhenTold, std::vector<bool>{true})
+        << "a listener that looks at the receiver sees it idle again";
+    EXPECT_FALSE(receiver.layoutB());
 }
 
-using FrameReceiverTest = Fixture;
-
-TEST_F(FrameReceiverTest, GoodFrameRunsDisplayTestStoreDecodeInThatOrder)
+TEST_F(FrameReceiverTest, BadChecksumSwitchesLayoutBeforeTellingOfTheFrame)
 {
-    Bytes data = dataOf(0, false, 1);
-    data[24] = 55; // D25: running frequency
-    feed(frame(0, data));
-    EXPECT_EQ(observer.log, "max39 good0 display test decoded0+clock | ");
-    // The display and the test check still see the record and store of before this frame.
-    ASSERT_EQ(observer.displayedRunFreq.size(), 1u);
-    EXPECT_EQ(observer.displayedRunFreq[0], 0);
-    EXPECT_EQ(observer.storedAtTest, std::vector<int>{0});
-    EXPECT_EQ(record.runFreq, 55);
-    EXPECT_EQ(receiver.store().frameData[0], data);
-    EXPECT_EQ(receiver.recvState, 0);
-    EXPECT_EQ(receiver.recvCount, 0);
-}
-
-TEST_F(FrameReceiverTest, ProgressCountsStoredBytesAfterEveryByte)
-{
-    feed(concat({{0x11}, frame(0, dataOf(0, false, 3))}));
-    // Garbage and both head bytes leave the count at 0; then 1..39 data bytes; the checksum
-    // completes the frame and the count is 0 again.
-    std::vector<int> expected{0, 0, 0};
-    for (int i = 1; i <= 39; ++i)
-        expected.push_back(i);
-    expected.push_back(0);
-    EXPECT_EQ(observer.progress, expected);
-}
-
-TEST_F(FrameReceiverTest, SplitDownToSingleBytesMatchesWholeDelivery)
-{
-    const Bytes stream = concat({frame(1, dataOf(1, false, 9)), frame(0, dataOf(0, false, 4)),
-                                 frame(2, dataOf(2, false, 5)), frame(3, dataOf(3, false, 6))});
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, stream.size()}) {
-        LiveRecord chunked;
-        RecordingObserver log;
-        FrameReceiver rx(chunked, &log);
-        for (std::size_t i = 0; i < stream.size(); i += chunk)
-            rx.feed(std::span(stream).subspan(i, std::min(chunk, stream.size() - i)));
-        EXPECT_EQ(log.log,
-                  "max53 good1 display test decoded1 | max39 good0 display test decoded0+clock | "
-                  "max48 good2 display test decoded2 | max50 good3 display test decoded3 | ")
-            << "chunk " << chunk;
-        EXPECT_EQ(rx.store().frameData[1], dataOf(1, false, 9)) << "chunk " << chunk;
-        EXPECT_EQ(rx.store().frameData[3], dataOf(3, false, 6)) << "chunk " << chunk;
-    }
+    const Bytes f = frame(0);
+    feed(withChecksumOffByOne(f));
+    ASSERT_EQ(listener.frames.size(), 1u);
+    const Completed& bad = listener.frames[0];
+    EXPECT_FALSE(bad.good);
+    EXPECT_FALSE(bad.layoutB) << "the layout the frame was read in";
+    EXPECT_TRUE(bad.receiverLayoutB) << "already switched when the listener is told";
+    EXPECT_EQ(bad.data, firstBytes(Bytes(f.begin() + 2, f.end()), 39));
+    EXPECT_TRUE(receiver.layoutB());
 }
 
 struct StreamCase {
     const char* name;
     Bytes stream;
     const char* expectedLog;
+    bool layoutBAfter = false;
 };
 
 void PrintTo(const StreamCase& c, std::ostream* os)
@@ -158,125 +150,205 @@ void PrintTo(const StreamCase& c, std::ostream* os)
 
 class FrameReceiverStreamTest : public ::testing::TestWithParam<StreamCase> {};
 
-TEST_P(FrameReceiverStreamTest, Log)
+TEST_P(FrameReceiverStreamTest, Frames)
 {
-    LiveRecord record;
-    RecordingObserver observer;
-    FrameReceiver receiver(record, &observer);
+    FrameReceiver receiver;
+    RecordingListener listener(receiver);
+    receiver.setListener(&listener);
     receiver.feed(GetParam().stream);
-    EXPECT_EQ(observer.log, GetParam().expectedLog);
+    EXPECT_EQ(listener.log, GetParam().expectedLog);
+    EXPECT_EQ(receiver.layoutB(), GetParam().layoutBAfter);
 }
 
-const Bytes type0 = frame(0, dataOf(0, false, 2));
-
-Bytes withChecksumOffByOne(Bytes f)
+// A type-1 frame holding a complete type-0 frame and then type-1 heads among its data bytes.
+Bytes frameWithFramesInside()
 {
-    f.back() = static_cast<std::uint8_t>(f.back() + 1);
-    return f;
+    Bytes data = concat({frame(0, Bytes(39, 0x01)), {0x4B, 0xB4}});
+    data.resize(53, 0x4B);
+    return frame(1, data);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, FrameReceiverStreamTest,
     ::testing::Values(
-        StreamCase{"GarbageBeforeHead", concat({{0x00, 0xA5, 0xFF, 0x12}, type0}),
-                   "max39 good0 display test decoded0+clock | "},
-        StreamCase{"H1ThenWrongByteLosesNothing", concat({{0x4B, 0x00}, type0}),
-                   "max39 good0 display test decoded0+clock | "},
-        // The second 5A is not looked at again, so the A5 after it is ignored and the data bytes
-        // of the would-be frame are searched for a head.
-        StreamCase{"RepeatedH1DoesNotStartFrame", {0x5A, 0x5A, 0xA5, 0x00, 0x00}, ""},
-        StreamCase{
-            "TwoFramesInOneEvent", concat({type0, frame(1, dataOf(1, false, 8))}),
-            "max39 good0 display test decoded0+clock | max53 good1 display test decoded1 | "},
-        StreamCase{"ChecksumOffByOneSwitchesLayoutEvenForType0", withChecksumOffByOne(type0),
-                   "max39 bad0 layoutB | "},
-        StreamCase{"ChecksumOffByOneType1", withChecksumOffByOne(frame(1, dataOf(1, false, 8))),
-                   "max53 bad1 layoutB | "},
-        // Heads inside a frame are data: no resynchronisation before the length is reached.
-        StreamCase{"HeadBytesInsideFrameAreData", frame(0, Bytes(39, 0x5A)),
-                   "max39 good0 display test decoded0+clock | "}),
+        StreamCase{"GarbageBeforeHead", concat({{0x00, 0xA5, 0xFF, 0x12, 0xC3}, frame(0)}),
+                   "start39 good0A "},
+        StreamCase{"H1ThenWrongByteLosesNothing", concat({{0x4B, 0x00}, frame(0)}),
+                   "start39 good0A "},
+        // The second 5A is not looked at again, so A5 finds the receiver idle and the would-be
+        // frame's bytes are searched for a head; the real frame after them is found.
+        StreamCase{"RepeatedH1DoesNotStartFrame",
+                   concat({{0x5A, 0x5A, 0xA5}, Bytes(39, 0x00), {0xFF}, frame(1)}),
+                   "start53 good1A "},
+        StreamCase{"TwoFramesInOneBatchInArrivalOrder", concat({frame(3), frame(0)}),
+                   "start50 good3A start39 good0A "},
+        StreamCase{"HeadBytesInsideFrameAreData", frame(0, Bytes(39, 0x5A)), "start39 good0A "},
+        StreamCase{"WholeFrameInsideFrameIsData", frameWithFramesInside(), "start53 good1A "},
+        StreamCase{"ChecksumOffByOneType0SwitchesLayout", withChecksumOffByOne(frame(0)),
+                   "start39 bad0A ", true},
+        StreamCase{"ChecksumOffByOneType1SwitchesLayout", withChecksumOffByOne(frame(1)),
+                   "start53 bad1A ", true},
+        StreamCase{"TwoBadFramesSwitchBack",
+                   concat({withChecksumOffByOne(frame(0)), withChecksumOffByOne(frame(0))}),
+                   "start39 bad0A start39 bad0B ", false},
+        // A frame with lost bytes swallows the head and first bytes of the next one and fails;
+        // the rest of that next frame holds no head, so nothing more is found.
+        StreamCase{"MissingBytesSwallowTheNextFrame",
+                   concat({firstBytes(frame(0), 20), frame(1), frame(0)}),
+                   "start39 bad0A start39 good0B ", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FrameReceiverTest, Type2LengthFollowsLayout)
+TEST_F(FrameReceiverTest, FrameLengthsFollowTheLayout)
 {
-    const Bytes a = frame(2, dataOf(2, false, 1)); // 48 data bytes
-    const Bytes b = frame(2, dataOf(2, true, 1));  // 60 data bytes
-    feed(a);
-    EXPECT_EQ(observer.log, "max48 good2 display test decoded2 | ");
-    observer.log.clear();
+    feed(frame(2));
+    feed(frame(3));
+    EXPECT_EQ(listener.log, "start48 good2A start50 good3A ");
+    EXPECT_EQ(lengths(), (std::array{42, 56, 51, 53}));
 
-    // In layout A the 60-byte frame is cut after 48 data bytes and fails its checksum; that
-    // switches to B, the rest of it is searched for a head from idle.
-    feed(b);
-    EXPECT_TRUE(receiver.store().layoutB);
-    EXPECT_EQ(observer.log.substr(0, 21), "max48 bad2 layoutB | ");
-    observer.log.clear();
+    // In layout A a layout-B type-2 frame is cut after 48 data bytes and fails its checksum;
+    // that switches to B, and the rest of it holds no head.
+    listener.log.clear();
+    feed(frame(2, true));
+    EXPECT_EQ(listener.log, "start48 bad2A ");
+    EXPECT_EQ(lengths(), (std::array{42, 56, 63, 57}));
 
-    feed(b);
-    EXPECT_EQ(observer.log, "max60 good2 display test decoded2 | ");
-    EXPECT_EQ(receiver.store().frameData[2], dataOf(2, true, 1));
+    listener.log.clear();
+    listener.frames.clear();
+    feed(frame(2, true, 9));
+    feed(frame(3, true, 9));
+    feed(frame(0));
+    EXPECT_EQ(listener.log, "start60 good2B start54 good3B start39 good0B ");
+    ASSERT_EQ(listener.frames.size(), 3u);
+    EXPECT_EQ(listener.frames[0].data, dataOf(2, true, 9));
+    EXPECT_EQ(listener.frames[1].data, dataOf(3, true, 9));
+
+    // Back in A a layout-A frame is read whole again.
+    feed(withChecksumOffByOne(frame(1)));
+    EXPECT_FALSE(receiver.layoutB());
+    EXPECT_EQ(lengths(), (std::array{42, 56, 51, 53}));
+    listener.log.clear();
+    feed(frame(3));
+    EXPECT_EQ(listener.log, "start50 good3A ");
 }
 
-TEST_F(FrameReceiverTest, LayoutSwitchBothWaysClearsTypes2And3)
+// The serial layer may hand over the bytes in batches of any size; only their order matters.
+class FrameReceiverChunkTest : public ::testing::TestWithParam<std::size_t> {};
+
+const Bytes mixedStream = concat({
+    {0x00, 0x12},
+    frame(1, false, 3),
+    frame(0, Bytes(39, 0x5A)),
+    frame(2, false, 4),
+    frame(3, false, 5),
+    withChecksumOffByOne(frame(0)),
+    frame(2, true, 6),
+    {0xA5},
+    frame(3, true, 7),
+});
+
+const char* const mixedStreamLog = "start53 good1A start39 good0A start48 good2A start50 good3A "
+                                   "start39 bad0A start60 good2B start54 good3B ";
+
+std::vector<Completed> framesOfWholeStream()
 {
-    receiver.setPulsesPerRevChoice(8);
-    feed(frame(2, dataOf(2, false, 1)));
-    feed(frame(3, dataOf(3, false, 1)));
-    ASSERT_NE(receiver.store().indoorStatusBytes[0][0], 0);
-
-    feed(withChecksumOffByOne(type0));
-    const FrameStore& s = receiver.store();
-    EXPECT_TRUE(s.layoutB);
-    EXPECT_EQ(receiver.frameLength[2], 63);
-    EXPECT_EQ(receiver.frameLength[3], 57);
-    EXPECT_EQ(s.frameData[2], Bytes(60, 0));
-    EXPECT_EQ(s.frameData[3], Bytes(54, 0));
-    EXPECT_EQ(s.indoorStatusBytes.size(), 5u);
-    EXPECT_EQ(s.indoorSensorBytes[0], (std::array<std::uint8_t, 8>{}));
-    EXPECT_EQ(s.lastOutdoorBox, 58);
-    EXPECT_EQ(s.fanPulsesPerRev, 12);
-
-    feed(withChecksumOffByOne(type0));
-    EXPECT_FALSE(s.layoutB);
-    EXPECT_EQ(receiver.frameLength[2], 51);
-    EXPECT_EQ(receiver.frameLength[3], 53);
-    EXPECT_EQ(s.frameData[2], Bytes(48, 0));
-    EXPECT_EQ(s.frameData[3], Bytes(50, 0));
-    EXPECT_EQ(s.indoorStatusBytes.size(), 4u);
-    EXPECT_EQ(s.lastOutdoorBox, 57);
-    EXPECT_EQ(s.fanPulsesPerRev, 8);
+    FrameReceiver receiver;
+    RecordingListener listener(receiver);
+    receiver.setListener(&listener);
+    receiver.feed(mixedStream);
+    return listener.frames;
 }
 
-TEST_F(FrameReceiverTest, BadFrameLeavesRecordAlone)
+TEST_P(FrameReceiverChunkTest, SameFramesWhateverTheBatchSize)
 {
-    Bytes data = dataOf(0, false, 0);
-    data[24] = 40;
-    feed(frame(0, data));
-    data[24] = 90;
-    feed(withChecksumOffByOne(frame(0, data)));
-    EXPECT_EQ(record.runFreq, 40);
-    EXPECT_EQ(receiver.store().frameData[0][24], 40);
+    const std::size_t chunk = GetParam();
+    FrameReceiver receiver;
+    RecordingListener listener(receiver);
+    receiver.setListener(&listener);
+    std::size_t batches = 0;
+    for (std::size_t at = 0; at < mixedStream.size(); at += chunk, ++batches)
+        receiver.feed(std::span(mixedStream).subspan(at, std::min(chunk, mixedStream.size() - at)));
+
+    EXPECT_EQ(listener.log, mixedStreamLog);
+    EXPECT_EQ(listener.frames, framesOfWholeStream());
+    ASSERT_EQ(listener.frames.size(), 7u);
+    EXPECT_EQ(listener.frames[0].data, dataOf(1, false, 3));
+    EXPECT_EQ(listener.frames[1].data, Bytes(39, 0x5A));
+    EXPECT_EQ(listener.frames[3].data, dataOf(3, false, 5));
+    EXPECT_EQ(listener.frames[5].data, dataOf(2, true, 6));
+    EXPECT_EQ(listener.frames[6].data, dataOf(3, true, 7));
+    EXPECT_EQ(listener.stored.size(), batches) << "one progress report per batch";
+    EXPECT_EQ(listener.lastStored(), 0) << "the stream ends with a checksum";
 }
 
-TEST_F(FrameReceiverTest, TimeoutResetDropsPartialFrame)
+INSTANTIATE_TEST_SUITE_P(BatchSizes, FrameReceiverChunkTest,
+                         ::testing::Values(1, 2, 3, 7, 41, 42, 43, 61, 64, 1000),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST_F(FrameReceiverTest, ProgressIsReportedOncePerBatch)
 {
-    const Bytes f = frame(0, dataOf(0, false, 2));
-    feed(Bytes(f.begin(), f.begin() + 20));
-    EXPECT_TRUE(receiver.commActivity);
+    const Bytes f = frame(0);
+    feed({0x11});
+    feed(firstBytes(f, 12)); // head and 10 data bytes
+    feed(Bytes(f.begin() + 12, f.begin() + 32));
+    EXPECT_EQ(listener.stored, (std::vector<int>{0, 10, 30}));
+    EXPECT_EQ(listener.log, "start39 ");
+
+    // The rest of the frame, and the head of the next: the count is of the frame now assembled.
+    feed(concat({Bytes(f.begin() + 32, f.end()), {0x5A, 0xA5, 0x01, 0x02}}));
+    EXPECT_EQ(listener.lastStored(), 2);
+    EXPECT_EQ(listener.log, "start39 good0A start39 ");
+
+    const std::size_t reports = listener.stored.size();
+    feed(Bytes{});
+    EXPECT_EQ(listener.stored.size(), reports) << "an empty batch is no batch";
+}
+
+TEST_F(FrameReceiverTest, TimeoutDropsPartialFrame)
+{
+    const Bytes f = frame(0);
+    feed(firstBytes(f, 20));
     receiver.resetOnTimeout();
     EXPECT_EQ(receiver.recvState, 0);
     EXPECT_EQ(receiver.recvCount, 0);
-    observer.log.clear();
+
     feed(f);
-    EXPECT_EQ(observer.log, "max39 good0 display test decoded0+clock | ");
+    EXPECT_EQ(listener.log, "start39 start39 good0A ");
+    ASSERT_EQ(listener.frames.size(), 1u);
+    EXPECT_EQ(listener.frames[0].data, dataOf(0, false, 1));
+    EXPECT_EQ(listener.lastStored(), 0);
 }
 
-TEST(FrameReceiverNoObserverTest, WorksWithoutObserver)
+TEST_F(FrameReceiverTest, StartDropsPartialFrame)
 {
-    LiveRecord record;
-    FrameReceiver receiver(record);
-    Bytes data(39, 0);
-    data[13] = 1;
-    receiver.feed(frame(0, data));
-    EXPECT_EQ(record.outdoorMode, 1);
+    const Bytes f = frame(1);
+    feed(firstBytes(f, 30));
+    receiver.resetToIdle();
+    feed(f);
+    EXPECT_EQ(listener.log, "start53 start53 good1A ");
+}
+
+TEST_F(FrameReceiverTest, DataBytesMarkLineActivity)
+{
+    feed({0x00, 0x3C, 0xC3});
+    EXPECT_FALSE(receiver.commActivity) << "garbage and a head are no data";
+    feed({0x01});
+    EXPECT_TRUE(receiver.commActivity);
+}
+
+TEST(FrameReceiverNoListenerTest, FramesWithoutAnyone)
+{
+    FrameReceiver receiver;
+    receiver.feed(withChecksumOffByOne(frame(0)));
+    EXPECT_TRUE(receiver.layoutB());
+
+    // A listener that goes away leaves the receiver silent, not dangling.
+    {
+        RecordingListener listener(receiver);
+        receiver.setListener(&listener);
+        receiver.feed(frame(0));
+        EXPECT_EQ(listener.log, "start39 good0B ");
+        receiver.setListener(nullptr);
+    }
+    receiver.feed(frame(1));
+    EXPECT_EQ(receiver.recvState, 0);
 }

@@ -1,208 +1,248 @@
 #include "link/LinkSession.h"
 #include "FakeSerialPort.h"
-#include "link/FrameFormat.h"
-#include "live/LiveRecord.h"
+#include "FrameBytes.h"
+#include "QStringPrinting.h"
+#include "link/FrameReceiver.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStringList>
 
-#include <vector>
-
-// Readable failure messages for text comparisons.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include <ostream>
+#include <string>
 
 using namespace kz;
+using kz::test::frameBytes;
 
 namespace {
 
-// Writes down every indicator change and every step of the per-frame work, in order.
-class RecordingView : public LinkView {
+// One log for the session's signals and the frames the receiver completes, so that a test sees
+// which came first.
+class FrameLog : public FrameListener {
 public:
-    QStringList log;
-    const LiveRecord* record = nullptr;
-
-    void setCommStatusText(const QString& t) override { log << "comm " + t; }
-    void setCommStatusColour(DisplayColour c) override
+    explicit FrameLog(QStringList& log) : log(log) {}
+    void frameCompleted(const CompletedFrame& f) override
     {
-        log << (c == DisplayColour::Green ? "green" : c == DisplayColour::Yellow ? "yellow" : "?");
+        log << QStringLiteral("frame %1 %2").arg(f.type).arg(f.good ? "good" : "bad");
     }
-    void setProgressMaximum(int m) override { log << QStringLiteral("max %1").arg(m); }
-    void setProgressValue(int v) override { log << QStringLiteral("progress %1").arg(v); }
-    void setChecksumBox(bool good) override { log << (good ? "checksum good" : "checksum bad"); }
-    void setOperationTabPicture(const QString& key) override { log << "tab1 " + key; }
-    void showOperationTab() override { log << "show tab1"; }
-    void setStatusText(const QString& t) override { log << "status " + t; }
-    void showPortError(const QString& t) override { log << "error " + t; }
-    void setPortItemChecked(int item, bool on) override
-    {
-        log << QStringLiteral("item %1 %2").arg(item).arg(on ? "on" : "off");
-    }
-    void systemDisplay() override { log << QStringLiteral("display Td=%1").arg(record->Td); }
-    void testStartCheck() override { log << "test start check"; }
-    void frameDecoded(int type, const DecodeEffects& e) override
-    {
-        log << QStringLiteral("decoded %1%2").arg(type).arg(e.restartClock ? " clock" : "");
-    }
-
-    // Everything but the progress bar, which moves after every byte.
-    QStringList steps() const
-    {
-        QStringList out;
-        for (const QString& s : log) {
-            if (!s.startsWith("progress "))
-                out << s;
-        }
-        return out;
-    }
+    QStringList& log;
 };
-
-QByteArray frame(int type, std::uint8_t fill = 0)
-{
-    const std::vector<std::uint8_t> data(
-        static_cast<std::size_t>(FrameFormat::dataLength(type, false)), fill);
-    const auto bytes = FrameFormat::build(type, data);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-}
 
 class LinkSessionTest : public ::testing::Test {
 protected:
-    LinkSessionTest() { view.record = &record; }
+    LinkSessionTest()
+    {
+        receiver.setListener(&frames);
+        QObject::connect(&session, &LinkSession::started, [this] { log << "started"; });
+        QObject::connect(&session, &LinkSession::paused, [this] { log << "paused"; });
+        QObject::connect(&session, &LinkSession::portError,
+                         [this](const QString& text) { log << "error " + text; });
+        QObject::connect(&session, &LinkSession::portItemChanged, [this](int previous, int item) {
+            log << QStringLiteral("item %1 -> %2").arg(previous).arg(item);
+        });
+        QObject::connect(&session, &LinkSession::bytesArrived, [this] { log << "bytes"; });
+        QObject::connect(&session, &LinkSession::lineSilent, [this] { log << "silent"; });
+        QObject::connect(&session, &LinkSession::connectionLost,
+                         [this](const QString& text) { log << "lost " + text; });
+    }
 
     void startCleanly()
     {
         ASSERT_TRUE(session.start());
-        view.log.clear();
+        log.clear();
         port.calls.clear();
     }
 
     FakeSerialPort port;
-    LiveRecord record;
-    RecordingView view;
-    LinkSession session{port, record, view};
+    FrameReceiver receiver;
+    QStringList log;
+    FrameLog frames{log};
+    LinkSession session{port, receiver};
 };
 
 } // namespace
 
-TEST_F(LinkSessionTest, StartSetsUpThePortThenTheIndicators)
+TEST_F(LinkSessionTest, StartSetsUpThePortInOrder)
 {
     ASSERT_TRUE(session.start());
     EXPECT_EQ(port.calls, QStringList({"clearInput", "setSettings 1200,n,8,1", "open"}));
-    EXPECT_EQ(view.log,
-              QStringList({"comm 等待中", "progress 0", "show tab1", "status Test running start"}));
-
-    // A second start closes first, and a frame half received before it is lost.
-    port.deliver(frame(1).left(20));
-    port.calls.clear();
-    ASSERT_TRUE(session.start());
-    EXPECT_EQ(port.calls.first(), "close");
-    view.log.clear();
-    port.deliver(frame(1).mid(20));
-    EXPECT_FALSE(view.log.contains("checksum good"));
+    EXPECT_EQ(log, QStringList({"started"}));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_FALSE(session.watchdog().isActive()) << "only received bytes arm the watchdog";
 }
 
-TEST_F(LinkSessionTest, FailedOpenShowsTheErrorAndSkipsTheRest)
+TEST_F(LinkSessionTest, FailedOpenSignalsThePortsOwnText)
 {
     port.openError = "COM3: no such serial port";
     EXPECT_FALSE(session.start());
-    EXPECT_EQ(view.log, QStringList({"error COM3: no such serial port"}));
+    EXPECT_EQ(log, QStringList({"error COM3: no such serial port"}));
     EXPECT_FALSE(port.isOpen());
+
+    // Another try, once the port is there, works as a first one.
+    port.openError.clear();
+    log.clear();
+    EXPECT_TRUE(session.start());
+    EXPECT_EQ(log, QStringList({"started"}));
 }
 
-TEST_F(LinkSessionTest, GoodFrameShowsTheRecordBeforeDecodingIt)
+TEST_F(LinkSessionTest, StartWhileOpenReopensAndLosesThePartialFrame)
 {
     startCleanly();
-    QByteArray type1 = frame(1);
-    type1[2 + 35] = char(64 + 75); // byte 36: discharge temperature 75 °C
-    type1[type1.size() - 1] = char(FrameFormat::checksum(
-        std::span(reinterpret_cast<const std::uint8_t*>(type1.constData()) + 2, type1.size() - 3)));
+    const QByteArray frame = frameBytes(1);
+    port.deliver(frame.left(20));
+    ASSERT_TRUE(session.start());
+    EXPECT_EQ(port.calls, QStringList({"close", "clearInput", "setSettings 1200,n,8,1", "open"}));
 
-    port.deliver(type1);
-    EXPECT_EQ(view.steps(), QStringList({"comm 接收中", "green", "max 53", "checksum good",
-                                         "tab1 yes", "display Td=0", "test start check",
-                                         "decoded 1", "comm 等待中", "yellow"}));
+    log.clear();
+    port.deliver(frame.mid(20));
+    EXPECT_EQ(log, QStringList({"bytes"})) << "the rest of the frame completes nothing";
+    port.deliver(frame);
+    EXPECT_EQ(log, QStringList({"bytes", "bytes", "frame 1 good"}));
+}
+
+TEST_F(LinkSessionTest, ReceivedBytesGoToTheReceiverAfterArmingTheWatchdog)
+{
+    startCleanly();
+    port.deliver(frameBytes(0) + frameBytes(3));
+    EXPECT_EQ(log, QStringList({"bytes", "frame 0 good", "frame 3 good"}));
+    EXPECT_TRUE(session.watchdog().isActive());
+    EXPECT_TRUE(session.watchdog().isSingleShot());
+    EXPECT_EQ(session.watchdog().interval(), LinkSession::watchdogMs);
+
+    // Every receive event arms it again, even after it ran out.
+    session.watchdog().stop();
+    port.deliver(frameBytes(0).left(3));
     EXPECT_TRUE(session.watchdog().isActive());
 
-    view.log.clear();
-    port.deliver(frame(0));
-    EXPECT_TRUE(view.log.contains("display Td=75"));
-    EXPECT_TRUE(view.log.contains("decoded 0 clock"));
+    // A receive event with nothing to read is no sign of life.
+    session.watchdog().stop();
+    log.clear();
+    session.receiveEvent();
+    EXPECT_TRUE(log.isEmpty());
+    EXPECT_FALSE(session.watchdog().isActive());
 }
 
-TEST_F(LinkSessionTest, BadChecksumTurnsTheBoxRed)
+TEST_F(LinkSessionTest, WatchdogDropsThePartialFrameAndSaysTheLineIsSilent)
 {
     startCleanly();
-    QByteArray bad = frame(0);
-    bad[bad.size() - 1] = char(bad.back() + 1);
-    port.deliver(bad);
-    EXPECT_TRUE(view.log.contains("checksum bad"));
-    EXPECT_FALSE(view.log.contains("checksum good"));
-    EXPECT_TRUE(session.receiver().store().layoutB);
-}
+    port.deliver(frameBytes(0).left(10));
+    ASSERT_EQ(receiver.recvCount, 8);
 
-TEST_F(LinkSessionTest, WatchdogDropsThePartialFrameAndShowsTheLineSilent)
-{
-    startCleanly();
-    port.deliver(frame(0).left(10));
-    ASSERT_EQ(session.receiver().recvCount, 8);
-
-    view.log.clear();
+    log.clear();
     session.Timer2_Timer();
-    EXPECT_EQ(view.log, QStringList({"checksum bad", "progress 0", "comm 等待中", "yellow"}));
+    EXPECT_EQ(log, QStringList({"silent"}));
+    EXPECT_EQ(receiver.recvState, 0);
+    EXPECT_EQ(receiver.recvCount, 0);
     EXPECT_FALSE(session.watchdog().isActive());
 
-    view.log.clear();
-    port.deliver(frame(0));
-    EXPECT_TRUE(view.log.contains("checksum good"));
+    port.deliver(frameBytes(0));
+    EXPECT_EQ(log, QStringList({"silent", "bytes", "frame 0 good"}));
 }
 
-TEST_F(LinkSessionTest, MenuChoiceClosesThePortAndMovesTheCheckMark)
+TEST_F(LinkSessionTest, WatchdogTimeoutIsWired)
 {
     startCleanly();
-    session.selectPortByMenu(5);
-    EXPECT_FALSE(port.isOpen());
-    EXPECT_EQ(port.portNumber(), 5);
-    EXPECT_EQ(session.checkedPortItem, 5);
-    EXPECT_EQ(view.log,
-              QStringList({"item 1 off", "item 5 on", "status CommPort Selection: COM5"}));
-
-    view.log.clear();
-    session.selectPortByList(2); // "Com3"
-    EXPECT_EQ(port.portNumber(), 3);
-    EXPECT_EQ(session.comboPortText, "3");
-    EXPECT_EQ(session.checkedPortItem, 5);
-    EXPECT_TRUE(view.log.isEmpty());
-
-    session.selectPortByMenu(17);
-    EXPECT_EQ(port.portNumber(), 3);
+    port.deliver(frameBytes(0).left(10));
+    log.clear();
+    // A zero interval runs it out at the next turn of the event loop; no waiting on the clock.
+    session.watchdog().start(0);
+    const QDeadlineTimer deadline(5000);
+    while (log.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(log, QStringList({"silent"}));
+    EXPECT_EQ(receiver.recvState, 0);
 }
 
 TEST_F(LinkSessionTest, PauseActsOnlyOnAnOpenPort)
 {
     session.pause();
-    EXPECT_TRUE(view.log.isEmpty());
+    EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(port.calls.isEmpty());
 
     startCleanly();
-    port.deliver(frame(0).left(5));
-    view.log.clear();
+    port.deliver(frameBytes(0).left(5));
     session.pause();
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(session.watchdog().isActive());
-    EXPECT_EQ(view.log, QStringList({"comm 等待中", "progress 0", "yellow"}));
+    EXPECT_EQ(port.calls, QStringList({"close"}));
+    EXPECT_EQ(log, QStringList({"bytes", "paused"}));
 }
 
-TEST_F(LinkSessionTest, UnpluggedDeviceIsReportedAndStartWorksAgain)
+TEST_F(LinkSessionTest, ClosePortLeavesWatchdogAndIndicatorsAlone)
+{
+    session.closePort();
+    EXPECT_TRUE(port.calls.isEmpty()) << "a closed port is never closed again";
+
+    startCleanly();
+    port.deliver(frameBytes(0).left(5));
+    session.closePort();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(session.watchdog().isActive());
+    EXPECT_EQ(log, QStringList({"bytes"}));
+}
+
+TEST_F(LinkSessionTest, UnpluggedDeviceSaysWhatHappenedAndStartWorksAgain)
 {
     startCleanly();
-    port.deliver(frame(0));
+    port.deliver(frameBytes(0));
     port.unplug();
-    EXPECT_TRUE(view.log.last().startsWith("status COM1 (fake): connection lost"));
-    EXPECT_TRUE(view.log.last().endsWith("Reconnect it and press Start."));
+    EXPECT_EQ(log, QStringList({"bytes", "frame 0 good",
+                                "lost COM1 (fake): connection lost: the device was unplugged "
+                                "or closed"}));
     EXPECT_FALSE(port.isOpen());
+    EXPECT_TRUE(session.watchdog().isActive()) << "the line still shows silent a second later";
+
     EXPECT_TRUE(session.start());
     EXPECT_TRUE(port.isOpen());
 }
+
+struct PortChoiceCase {
+    const char* name;
+    bool byMenu; // else by the engineering monitor's list
+    int choice;  // menu item 1..16, or list position 0..15
+    int expectedPort;
+    int expectedItem;
+    bool closesPort; // a valid choice closes the port until the next start
+    QStringList expectedLog;
+};
+
+void PrintTo(const PortChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LinkSessionPortChoiceTest : public LinkSessionTest,
+                                  public ::testing::WithParamInterface<PortChoiceCase> {};
+
+TEST_P(LinkSessionPortChoiceTest, ChoosesPort)
+{
+    const auto& c = GetParam();
+    session.selectPortByMenu(2);
+    startCleanly();
+    if (c.byMenu)
+        session.selectPortByMenu(c.choice);
+    else
+        session.selectPortByList(c.choice);
+
+    EXPECT_EQ(port.portNumber(), c.expectedPort);
+    EXPECT_EQ(session.checkedPortItem(), c.expectedItem);
+    EXPECT_EQ(log, c.expectedLog);
+    EXPECT_EQ(port.isOpen(), !c.closesPort);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, LinkSessionPortChoiceTest,
+    ::testing::Values(PortChoiceCase{"Menu5", true, 5, 5, 5, true, {"item 2 -> 5"}},
+                      PortChoiceCase{"Menu16", true, 16, 16, 16, true, {"item 2 -> 16"}},
+                      PortChoiceCase{"MenuSameItem", true, 2, 2, 2, true, {"item 2 -> 2"}},
+                      PortChoiceCase{"Menu0Refused", true, 0, 2, 2, false, {}},
+                      PortChoiceCase{"Menu17Refused", true, 17, 2, 2, false, {}},
+                      // The list sets the port but leaves the menu's check mark where it was.
+                      PortChoiceCase{"ListFifthIsCom5", false, 4, 5, 2, true, {}},
+                      PortChoiceCase{"ListFirstIsCom1", false, 0, 1, 2, true, {}},
+                      PortChoiceCase{"ListLastIsCom16", false, 15, 16, 2, true, {}},
+                      PortChoiceCase{"ListMinus1Refused", false, -1, 2, 2, false, {}},
+                      PortChoiceCase{"List16Refused", false, 16, 2, 2, false, {}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -52,9 +52,10 @@ void expectEachRowReadsItsOwnMember(std::span<const LiveField<Record>> fields, c
     std::set<std::int64_t> values;
     for (const auto& field : fields) {
         EXPECT_TRUE(names.insert(field.name).second) << "name listed twice: " << field.name;
-        if (field.kind == LiveField<Record>::Kind::Integer)
+        if (field.kind == LiveField<Record>::Kind::Integer) {
             EXPECT_TRUE(values.insert(field.read(record)).second)
                 << field.name << " reads a member another row reads too";
+        }
     }
 }
 

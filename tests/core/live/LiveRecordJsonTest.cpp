@@ -47,10 +47,8 @@ kz::LiveRecord distinctRecord()
         unit.HP = static_cast<std::uint8_t>(u + 1);
         unit.RunMode = static_cast<std::uint8_t>(u + 2);
         unit.Pcode = static_cast<std::uint8_t>(u + 3);
-        unit.PcodeShown = 99;
         unit.UnitOn = u % 2 == 0;
         unit.DiagCode = static_cast<std::int16_t>(k + 4);
-        unit.DiagShown = 98;
         unit.Tm = static_cast<std::int16_t>(k + 5);
         unit.Tc2 = static_cast<std::int16_t>(k + 6);
         unit.Tc1 = static_cast<std::int16_t>(k + 7);

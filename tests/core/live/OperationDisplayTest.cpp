@@ -1,13 +1,11 @@
 #include "live/OperationDisplay.h"
 #include "live/DiagnosticTexts.h"
 #include "live/LiveRecord.h"
-#include "live/SystemClock.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
-#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -91,10 +89,11 @@ public:
     }
 };
 
-RecordingSink draw(LiveRecord& record, const DiagnosticTexts& texts = DiagnosticTexts())
+// One refresh by a display that has drawn nothing before.
+RecordingSink draw(const LiveRecord& record, const DiagnosticTexts& texts = DiagnosticTexts())
 {
     RecordingSink sink;
-    OperationDisplay::refresh(record, texts, sink);
+    OperationDisplay().refresh(record, texts, sink);
     return sink;
 }
 
@@ -147,40 +146,41 @@ INSTANTIATE_TEST_SUITE_P(
                      {21, "0.0"},
                      {22, "0.0"}},
                     {{0, DC::Idle}, {1, DC::Idle}, {2, DC::Idle}, {7, DC::Idle}}},
-        // The cooling sources are set too, so that taking the wrong pair shows.
-        OutdoorCase{"HeatingFromTmaveAndTe",
+        // The display shows the pressures the feed derived into the record; it does not derive
+        // them again from the temperatures, which here would give other values.
+        OutdoorCase{"HeatingShowsRecordPressures",
                     [](LiveRecord& r) {
                         r.outdoorMode = 2;
                         r.Tmave = 40;
                         r.Te = -5;
                         r.Tc = 70;
                         r.Tc2ave = -35;
+                        r.highPressure = 2051;
+                        r.lowPressure = 607;
                         r.runFreq = 30;
                     },
-                    {{0, "Heat"}, {16, "2.332"}, {15, "0.584"}, {7, "30"}},
+                    {{0, "Heat"}, {16, "2.051"}, {15, "0.607"}, {7, "30"}},
                     {{0, DC::Green}, {7, DC::Green}}},
-        OutdoorCase{"CoolingClampedAtTableEnds",
+        OutdoorCase{"Cooling",
                     [](LiveRecord& r) {
                         r.outdoorMode = 1;
-                        r.Tc = 70;
-                        r.Tc2ave = -35;
-                        r.Tmave = 40;
-                        r.Te = -5;
+                        r.highPressure = 4164;
+                        r.lowPressure = 172;
                         r.runFreq = 50;
                     },
                     {{0, "Cool"}, {16, "4.164"}, {15, "0.172"}},
                     {{0, DC::Green}}},
-        OutdoorCase{"DryingLikeCooling",
+        OutdoorCase{"Drying",
                     [](LiveRecord& r) {
                         r.outdoorMode = 3;
-                        r.Tc = 0;
-                        r.Tc2ave = -30;
+                        r.highPressure = 704;
+                        r.lowPressure = 172;
                         r.runFreq = 20;
                     },
                     {{0, "Dry"}, {16, "0.704"}, {15, "0.172"}},
                     {{0, DC::Green}}},
-        // An unknown mode reads "Stop" but is not 0, so the box still lights; the pressures are
-        // not derived from Tc and show what the record holds, sign and padding included.
+        // An unknown mode reads "Stop" but is not 0, so the box still lights; the pressures show
+        // what the record holds, sign and padding included.
         OutdoorCase{"UnknownModeKeepsPressures",
                     [](LiveRecord& r) {
                         r.outdoorMode = 7;
@@ -406,13 +406,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The diagnostic line and the cell colours are drawn only when a code changes, so each step
-// here depends on what the previous refresh left in DiagShown / PcodeShown.
+// here depends on what the display remembers of the previous refresh.
 class OperationDisplayIndoorCodeTest : public ::testing::Test {
 protected:
     LiveRecord record;
     DiagnosticTexts texts;
+    OperationDisplay display;
 
-    RecordingSink refresh() { return draw(record, texts); }
+    RecordingSink refresh()
+    {
+        RecordingSink sink;
+        display.refresh(record, texts, sink);
+        return sink;
+    }
 
     static bool drewAnyCode(const RecordingSink& sink)
     {
@@ -456,7 +462,51 @@ TEST_F(OperationDisplayIndoorCodeTest, FaultToOtherFaultRedrawsWithItsLetter)
     record.unit(5).DiagCode = 200;
     const RecordingSink sink = refresh();
     EXPECT_EQ(sink.diagLines.at(5).caption, "Unit E:Flash 20 times,20:Outdoor faulty");
-    EXPECT_EQ(record.unit(5).DiagShown, 200);
+    EXPECT_FALSE(drewAnyCode(refresh())) << "the display remembers code 200";
+}
+
+TEST_F(OperationDisplayIndoorCodeTest, EachDisplayRemembersItsOwnDrawing)
+{
+    record.unit(1).DiagCode = 2;
+    refresh();
+    // A second display (another window, a replay) has drawn nothing yet, so it draws the fault.
+    OperationDisplay other;
+    RecordingSink sink;
+    other.refresh(record, texts, sink);
+    EXPECT_EQ(sink.diagLines.count(1), 1u);
+    EXPECT_FALSE(drewAnyCode(refresh()));
+}
+
+TEST_F(OperationDisplayIndoorCodeTest, RedrawFaultLinesRedrawsOnlyUnitsShownInFault)
+{
+    record.unit(1).DiagCode = 3; // then back to normal: its line reads normal
+    record.unit(2).DiagCode = 6;
+    record.unit(4).DiagCode = 2;
+    record.unit(4).Pcode = 1;
+    refresh();
+    record.unit(1).DiagCode = 0;
+    refresh();
+
+    // A new language: its fault texts must replace the ones on screen.
+    texts.setEntry(DiagnosticTexts::indoorEntry(6), QStringLiteral("B translated"));
+    texts.setEntry(DiagnosticTexts::indoorEntry(2), QStringLiteral("D translated"));
+    display.redrawFaultLines();
+    RecordingSink sink = refresh();
+    EXPECT_EQ(sink.diagLines.size(), 2u) << "units A, C and E read normal and stay as they are";
+    EXPECT_EQ(sink.diagLines.at(2).caption, "Unit B:B translated");
+    EXPECT_EQ(sink.diagLines.at(4).caption, "Unit D:D translated");
+    EXPECT_EQ(sink.diagLines.at(4).background, DC::Red);
+    EXPECT_EQ(sink.cellBackground.at({2, 12}), DC::Red);
+    EXPECT_EQ(sink.cellBackground.count({4, 0}), 0u) << "the Pcode mark did not change";
+
+    EXPECT_FALSE(drewAnyCode(refresh())) << "redrawn once, then remembered again";
+
+    // With nothing in fault there is nothing to redraw.
+    record.unit(2).DiagCode = 0;
+    record.unit(4).DiagCode = 0;
+    refresh();
+    display.redrawFaultLines();
+    EXPECT_TRUE(refresh().diagLines.empty());
 }
 
 TEST_F(OperationDisplayIndoorCodeTest, PcodeMarksRowHeaderOnChange)
@@ -472,72 +522,6 @@ TEST_F(OperationDisplayIndoorCodeTest, PcodeMarksRowHeaderOnChange)
     sink = refresh();
     EXPECT_EQ(sink.cellBackground.at({4, 0}), DC::ButtonFace);
     EXPECT_EQ(sink.cellBackground.size(), 1u);
-}
-
-// ---- clocks --------------------------------------------------------------------------------
-
-TEST(SystemClockTest, TypeZeroReloadThenCountsOnlyWithActivity)
-{
-    LiveRecord record;
-    record.compStateTime = 60;
-    SystemClock clock;
-    clock.reload(record);
-
-    // The tick after the frame counts the second in which the frame itself arrived.
-    bool activity = true;
-    clock.tick(record, activity);
-    EXPECT_EQ(SystemClock::format(clock.compClockSeconds), "00:01:01");
-    EXPECT_FALSE(activity);
-
-    clock.tick(record, activity);
-    clock.tick(record, activity);
-    EXPECT_EQ(clock.compClockSeconds, 61) << "a silent line stops the clock";
-
-    record.compStateTime = 3600;
-    clock.reload(record);
-    EXPECT_EQ(clock.compClockSeconds, 3600) << "each type-0 frame sets the clock exactly";
-}
-
-TEST(SystemClockTest, EachClockCountsOnlyWhenItsTimeIsSet)
-{
-    LiveRecord record;
-    record.compStateTime = 0;
-    record.defrostAccumTime = 5;
-    SystemClock clock;
-    clock.reload(record);
-
-    bool activity = true;
-    clock.tick(record, activity);
-    EXPECT_EQ(clock.compClockSeconds, 0);
-    EXPECT_EQ(clock.defrostClockSeconds, 6);
-    EXPECT_FALSE(activity) << "the flag clears even when nothing counted";
-}
-
-TEST(SystemClockTest, StopsAtTopInsteadOfWrapping)
-{
-    LiveRecord record;
-    record.compStateTime = 1;
-    record.defrostAccumTime = 1;
-    SystemClock clock;
-    clock.compClockSeconds = std::numeric_limits<std::int32_t>::max();
-    clock.defrostClockSeconds = std::numeric_limits<std::int32_t>::max();
-    bool activity = true;
-    clock.tick(record, activity);
-    EXPECT_EQ(clock.compClockSeconds, std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(clock.defrostClockSeconds, std::numeric_limits<std::int32_t>::max());
-}
-
-TEST(SystemClockTest, Format)
-{
-    const std::pair<std::int32_t, const char*> cases[] = {
-        {0, "00:00:00"},       {59, "00:00:59"},
-        {61, "00:01:01"},      {3599, "00:59:59"},
-        {3600, "01:00:00"},    {359999, "99:59:59"},
-        {360000, "100:00:00"}, {std::numeric_limits<std::int32_t>::max(), "596523:14:07"},
-        {-1, "00:00:00"},      {std::numeric_limits<std::int32_t>::min(), "00:00:00"},
-    };
-    for (const auto& [seconds, text] : cases)
-        EXPECT_EQ(SystemClock::format(seconds).toStdString(), text) << seconds;
 }
 
 } // namespace
