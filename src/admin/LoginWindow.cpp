@@ -4,11 +4,14 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 namespace kz {
@@ -52,10 +55,51 @@ void LoginWindow::open()
 {
     txtLogin[0]->setText(PasswordRule::supervisorUser);
     txtLogin[1]->clear();
+    centreOverOwner();
     show();
     raise();
     activateWindow();
     txtLogin[1]->setFocus(Qt::OtherFocusReason);
+}
+
+// Over the window it was opened from, as a dialog opens, rather than where the system puts a new
+// window (a corner of the screen).
+void LoginWindow::centreOverOwner()
+{
+    // The layout fixes the size; it must be known before the window can be centred.
+    layout()->activate();
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen* screen = this->screen())
+        area = screen->availableGeometry();
+    else
+        return;
+    QRect frame = frameGeometry();
+    if (owner && frame == geometry()) {
+        // Never shown, so the system has not told the window its frame yet; it gets the same
+        // decoration as its owner.
+        const QRect ownerFrame = owner->frameGeometry();
+        const QRect ownerInside = owner->geometry();
+        frame += QMargins(
+            ownerInside.left() - ownerFrame.left(), ownerInside.top() - ownerFrame.top(),
+            ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
+    }
+    frame.moveCenter(area.center());
+    // For a window, move() places the frame.
+    move(frame.topLeft());
+}
+
+void LoginWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Esc leaves as a dialog's Cancel does: nothing is handed over, nothing of the password stays.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        txtLogin[1]->clear();
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool LoginWindow::eventFilter(QObject* watched, QEvent* event)

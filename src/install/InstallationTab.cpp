@@ -8,6 +8,7 @@
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"
 #include "ui/ImageList.h"
+#include "ui/LayoutRules.h"
 #include "ui/NamedLabel.h"
 #include "ui/SystemClockRow.h"
 
@@ -27,6 +28,12 @@ const QSize typePictureSize(96, 64);
 const QSize positionPictureSize(120, 80);
 const QSize outdoorPictureSize(120, 120);
 
+// How the top of the tab is shared out, whatever the texts: the type pictures, the outdoor unit
+// and the summary.
+constexpr int typesShare = 7;
+constexpr int outdoorShare = 3;
+constexpr int summaryShare = 10;
+
 // The key of the picture a label shows, so the tab can say what it shows without comparing
 // pixmaps.
 const char* const pictureKeyProperty = "pictureKey";
@@ -40,6 +47,14 @@ void showPicture(QLabel* label, const QString& key, const QSize& size)
         label->setPixmap(ImageList::pixmap(key, size));
 }
 
+// A part of the tab whose width is its share, not its content.
+QWidget* sharePart(QWidget* parent)
+{
+    auto* part = new QWidget(parent);
+    takeWidthFromLayout(part);
+    return part;
+}
+
 } // namespace
 
 InstallationTab::InstallationTab(const LanguageTables& languageTables, QWidget* parent)
@@ -47,66 +62,90 @@ InstallationTab::InstallationTab(const LanguageTables& languageTables, QWidget* 
 {
     setObjectName(QStringLiteral("InstallationTab"));
     auto* layout = new QVBoxLayout(this);
-
-    auto* selectionHint = namedLabel(
+    ElidingLabel* selectionHint = namedCaption(
         QStringLiteral("lblOutdoorDisp_52"),
         QStringLiteral(
             "Please select the outdoor unit and indoor units type for a system match report."),
         this);
+    takeWidthFromLayout(selectionHint);
     layout->addWidget(selectionHint);
 
     auto* top = new QHBoxLayout;
+    top->setSpacing(16);
+    top->addWidget(buildTypePictures(), typesShare);
+    top->addWidget(buildOutdoorColumn(), outdoorShare);
+    top->addWidget(buildSummary(), summaryShare);
     layout->addLayout(top, 1);
+    layout->addLayout(buildPositions());
+    layout->addWidget(buildClockRow());
 
-    // The unit types to drag from.
-    auto* types = new QGridLayout;
+    connect(cmbUnits[0], &QComboBox::currentIndexChanged, this, &InstallationTab::outdoorChosen);
+    connect(cmdSelOK, &QPushButton::clicked, this, &InstallationTab::SelectionOK);
+}
+
+// The unit types to drag from, three to a row, each column a third of the part.
+QWidget* InstallationTab::buildTypePictures()
+{
+    QWidget* part = sharePart(this);
+    auto* types = new QGridLayout(part);
+    types->setContentsMargins(0, 0, 0, 0);
     const auto& indoorTypes = UnitCatalogue::indoorTypes();
     for (int t = 1; t <= UnitCatalogue::typeCount; ++t) {
         const UnitCatalogue::IndoorType& type = indoorTypes[static_cast<std::size_t>(t - 1)];
         auto* picture = new UnitTypePicture(
-            t, ImageList::pixmap(QString::fromLatin1(type.pictureKey), typePictureSize), this);
+            t, ImageList::pixmap(QString::fromLatin1(type.pictureKey), typePictureSize), part);
         picture->setProperty(pictureKeyProperty, QString::fromLatin1(type.pictureKey));
         imgPicture[static_cast<std::size_t>(t)] = picture;
-        auto* caption = namedLabel(QStringLiteral("lblUnitType_%1").arg(t),
-                                   QString::fromLatin1(type.caption), this);
+        ElidingLabel* caption = namedCaption(QStringLiteral("lblUnitType_%1").arg(t),
+                                             QString::fromLatin1(type.caption), part);
         caption->setAlignment(Qt::AlignCenter);
+        takeWidthFromLayout(caption);
         const int row = ((t - 1) / 3) * 2;
         const int column = (t - 1) % 3;
         types->addWidget(picture, row, column);
         types->addWidget(caption, row + 1, column);
+        types->setColumnStretch(column, 1);
     }
-    auto* dragHint = namedLabel(QStringLiteral("lblOutdoorDisp_53"),
-                                QStringLiteral("Drag and drop indoor units to the position Unit "
-                                               "ABCD. Double click to remove the indoor unit."),
-                                this);
+    QLabel* dragHint = namedLabel(QStringLiteral("lblOutdoorDisp_53"),
+                                  QStringLiteral("Drag and drop indoor units to the position Unit "
+                                                 "ABCD. Double click to remove the indoor unit."),
+                                  part);
     dragHint->setWordWrap(true);
+    takeWidthFromLayout(dragHint);
     types->addWidget(dragHint, 4, 0, 1, 3);
     types->setRowStretch(5, 1);
-    top->addLayout(types);
+    return part;
+}
 
-    // The outdoor unit.
-    auto* outdoor = new QVBoxLayout;
-    imgOutdoorUnit = namedLabel(QStringLiteral("imgOutdoorUnit"), QString(), this);
+QWidget* InstallationTab::buildOutdoorColumn()
+{
+    QWidget* part = sharePart(this);
+    auto* outdoor = new QVBoxLayout(part);
+    outdoor->setContentsMargins(0, 0, 0, 0);
+    imgOutdoorUnit = namedLabel(QStringLiteral("imgOutdoorUnit"), QString(), part);
     imgOutdoorUnit->setFixedSize(outdoorPictureSize);
     imgOutdoorUnit->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     outdoor->addWidget(imgOutdoorUnit, 0, Qt::AlignHCenter);
-    cmbUnits[0] = new QComboBox(this);
+    cmbUnits[0] = new QComboBox(part);
     cmbUnits[0]->setObjectName(QStringLiteral("cmbUnits_0"));
     outdoor->addWidget(cmbUnits[0]);
     outdoor->addStretch();
-    top->addSpacing(16);
-    top->addLayout(outdoor);
-    top->addSpacing(16);
+    return part;
+}
 
-    // The check and its summary.
-    auto* summary = new QVBoxLayout;
+// The check and its summary.
+QWidget* InstallationTab::buildSummary()
+{
+    QWidget* part = sharePart(this);
+    auto* summary = new QVBoxLayout(part);
+    summary->setContentsMargins(0, 0, 0, 0);
     QLabel* inputHint = namedLabel(QStringLiteral("lblOutdoorDisp_48"),
                                    QStringLiteral("Please input the outdoor unit and indoor units "
                                                   "information for a system match report."),
-                                   this);
+                                   part);
     inputHint->setWordWrap(true);
     summary->addWidget(inputHint);
-    txtInstallInfo = new QTextEdit(this);
+    txtInstallInfo = new QTextEdit(part);
     txtInstallInfo->setObjectName(QStringLiteral("txtInstallInfo"));
     txtInstallInfo->setAcceptRichText(false);
     txtInstallInfo->setReadOnly(true);
@@ -115,18 +154,22 @@ InstallationTab::InstallationTab(const LanguageTables& languageTables, QWidget* 
     lblInstlInfo = namedLabel(QStringLiteral("lblInstlInfo"),
                               QStringLiteral("Indoor capacity is much higher than outdoor "
                                              "capacity. Match ratio should be better within 135%."),
-                              this);
+                              part);
     lblInstlInfo->setWordWrap(true);
     setTextColour(lblInstlInfo, DisplayColour::Red);
     // A warning belongs to a check; before the first one there is nothing to warn about.
     lblInstlInfo->hide();
     summary->addWidget(lblInstlInfo);
-    cmdSelOK = new QPushButton(QStringLiteral("Selection &OK"), this);
+    cmdSelOK = new QPushButton(QStringLiteral("Selection &OK"), part);
     cmdSelOK->setObjectName(QStringLiteral("cmdSelOK"));
     summary->addWidget(cmdSelOK, 0, Qt::AlignRight);
-    top->addLayout(summary, 1);
+    return part;
+}
 
-    // The positions Unit A..E.
+// The positions Unit A..E: five columns of one width. A position the outdoor model does not
+// offer keeps its empty column, so the drop targets never move.
+QLayout* InstallationTab::buildPositions()
+{
     auto* positions = new QGridLayout;
     for (int p = 1; p <= UnitCatalogue::positionCount; ++p) {
         const auto i = static_cast<std::size_t>(p);
@@ -138,49 +181,63 @@ InstallationTab::InstallationTab(const LanguageTables& languageTables, QWidget* 
         imgIndoorUnit[i]->setFixedSize(positionPictureSize + QSize(8, 8));
         imgIndoorUnit[i]->setAlignment(Qt::AlignCenter);
         imgIndoorUnit[i]->setBorderStyle(1);
-        lblNoIndoor[i] = new ClickableLabel(QStringLiteral("No Indoor"), this);
-        lblNoIndoor[i]->setObjectName(QStringLiteral("lblNoIndoor_%1").arg(p));
-        lblNoIndoor[i]->setAlignment(Qt::AlignCenter);
-        lblNoIndoor[i]->setCursor(Qt::PointingHandCursor);
-        // It empties the position with one click, so it reads as a link.
-        QFont linkFont = lblNoIndoor[i]->font();
-        linkFont.setUnderline(true);
-        lblNoIndoor[i]->setFont(linkFont);
-        setTextColour(lblNoIndoor[i], QColor(0, 0, 255));
+        lblNoIndoor[i] = noIndoorLink(p);
         cmbUnits[i] = new QComboBox(this);
         cmbUnits[i]->setObjectName(QStringLiteral("cmbUnits_%1").arg(p));
-        cmbUnits[i]->setMinimumWidth(150);
 
         const int column = p - 1;
         positions->addWidget(lblUnit[i], 0, column);
         positions->addWidget(imgIndoorUnit[i], 1, column, Qt::AlignCenter);
         positions->addWidget(lblNoIndoor[i], 2, column);
         positions->addWidget(cmbUnits[i], 3, column);
-        positions->setColumnMinimumWidth(column, 170);
-
-        for (UnitDropLabel* target : {lblUnit[i], imgIndoorUnit[i]}) {
-            connect(target, &UnitDropLabel::typeDropped, this,
-                    [this, p](int type) { dropType(p, type); });
-            connect(target, &UnitDropLabel::dragMovedOver, this, [this, i] {
-                dragBlink = 1 - dragBlink;
-                imgIndoorUnit[i]->setBorderStyle(dragBlink);
-            });
-            connect(target, &UnitDropLabel::dragLeft, this,
-                    [this, i] { imgIndoorUnit[i]->setBorderStyle(1); });
-            connect(target, &ClickableLabel::doubleClicked, this, [this, p] { emptyPosition(p); });
+        positions->setColumnStretch(column, 1);
+        for (QWidget* control : positionControls(p)) {
+            takeWidthFromLayout(control);
+            keepSlotWhenHidden(control);
         }
-        connect(lblNoIndoor[i], &ClickableLabel::clicked, this, [this, p] { emptyPosition(p); });
-        connect(cmbUnits[i], &QComboBox::currentIndexChanged, this, [this, p] { indoorChosen(p); });
+        connectPosition(p);
     }
-    layout->addLayout(positions);
+    return positions;
+}
 
+ClickableLabel* InstallationTab::noIndoorLink(int p)
+{
+    auto* link = new ClickableLabel(QStringLiteral("No Indoor"), this);
+    link->setObjectName(QStringLiteral("lblNoIndoor_%1").arg(p));
+    link->setAlignment(Qt::AlignCenter);
+    link->setCursor(Qt::PointingHandCursor);
+    // It empties the position with one click, so it reads as a link.
+    QFont linkFont = link->font();
+    linkFont.setUnderline(true);
+    link->setFont(linkFont);
+    setTextColour(link, QColor(0, 0, 255));
+    return link;
+}
+
+void InstallationTab::connectPosition(int p)
+{
+    const auto i = static_cast<std::size_t>(p);
+    for (UnitDropLabel* target : {lblUnit[i], imgIndoorUnit[i]}) {
+        connect(target, &UnitDropLabel::typeDropped, this,
+                [this, p](int type) { dropType(p, type); });
+        connect(target, &UnitDropLabel::dragMovedOver, this, [this, i] {
+            dragBlink = 1 - dragBlink;
+            imgIndoorUnit[i]->setBorderStyle(dragBlink);
+        });
+        connect(target, &UnitDropLabel::dragLeft, this,
+                [this, i] { imgIndoorUnit[i]->setBorderStyle(1); });
+        connect(target, &ClickableLabel::doubleClicked, this, [this, p] { emptyPosition(p); });
+    }
+    connect(lblNoIndoor[i], &ClickableLabel::clicked, this, [this, p] { emptyPosition(p); });
+    connect(cmbUnits[i], &QComboBox::currentIndexChanged, this, [this, p] { indoorChosen(p); });
+}
+
+QWidget* InstallationTab::buildClockRow()
+{
     clockRow = new SystemClockRow(0, 49, this);
     clockRow->rowLayout()->addStretch();
-    layout->addWidget(clockRow);
     connect(clockRow, &SystemClockRow::clockPressed, this, &InstallationTab::systemClockPressed);
-
-    connect(cmbUnits[0], &QComboBox::currentIndexChanged, this, &InstallationTab::outdoorChosen);
-    connect(cmdSelOK, &QPushButton::clicked, this, &InstallationTab::SelectionOK);
+    return clockRow;
 }
 
 void InstallationTab::showClock(const QString& compressor)
@@ -237,11 +294,15 @@ void InstallationTab::indoorChosen(int)
     emit statusText(QStringLiteral("Select indoor unit"));
 }
 
-void InstallationTab::showPosition(int p, bool shown)
+std::array<QWidget*, 4> InstallationTab::positionControls(int p) const
 {
     const auto i = static_cast<std::size_t>(p);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{lblUnit[i], imgIndoorUnit[i], lblNoIndoor[i], cmbUnits[i]})
+    return {lblUnit[i], imgIndoorUnit[i], lblNoIndoor[i], cmbUnits[i]};
+}
+
+void InstallationTab::showPosition(int p, bool shown)
+{
+    for (QWidget* control : positionControls(p))
         control->setVisible(shown);
 }
 

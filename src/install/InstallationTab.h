@@ -27,19 +27,6 @@ public:
     // it needs them, so a language change reaches it without a call.
     explicit InstallationTab(const LanguageTables& tables, QWidget* parent = nullptr);
 
-    // Outdoor selector at 0, positions Unit A..E at 1..5 (index 0 unused for the positions).
-    std::array<QComboBox*, 6> cmbUnits{};
-    std::array<UnitDropLabel*, 6> lblUnit{};
-    std::array<UnitDropLabel*, 6> imgIndoorUnit{};
-    std::array<ClickableLabel*, 6> lblNoIndoor{};
-    std::array<UnitTypePicture*, 7> imgPicture{}; // types 1..6
-    QLabel* imgOutdoorUnit = nullptr;
-    QTextEdit* txtInstallInfo = nullptr;
-    QLabel* lblInstlInfo = nullptr;
-    QPushButton* cmdSelOK = nullptr;
-    // Flips on every move of a drag over a position, so that its border blinks.
-    int dragBlink = 0;
-
     // Start-up: the outdoor models, every position empty, the largest outdoor model chosen.
     void initialFill();
     // After a language file was applied: empty positions take the new no-indoor text and the
@@ -68,14 +55,38 @@ signals:
     void systemClockPressed(int clockIndex, Qt::KeyboardModifiers modifiers);
 
 private:
+    QWidget* buildTypePictures();
+    QWidget* buildOutdoorColumn();
+    QWidget* buildSummary();
+    QLayout* buildPositions();
+    ClickableLabel* noIndoorLink(int p);
+    void connectPosition(int p);
+    QWidget* buildClockRow();
+
     void outdoorChosen(int index);
     void indoorChosen(int p);
+    // The caption, picture, "No Indoor" link and selector of position p, shown and hidden
+    // together.
+    std::array<QWidget*, 4> positionControls(int p) const;
     void showPosition(int p, bool shown);
     void fill(int p, const QStringList& entries);
     QString noIndoorText() const;
 
     const LanguageTables& tables;
+
+    // Outdoor selector at 0, positions Unit A..E at 1..5 (index 0 unused for the positions).
+    std::array<QComboBox*, 6> cmbUnits{};
+    std::array<UnitDropLabel*, 6> lblUnit{};
+    std::array<UnitDropLabel*, 6> imgIndoorUnit{};
+    std::array<ClickableLabel*, 6> lblNoIndoor{};
+    std::array<UnitTypePicture*, 7> imgPicture{}; // types 1..6
+    QLabel* imgOutdoorUnit = nullptr;
+    QTextEdit* txtInstallInfo = nullptr;
+    QLabel* lblInstlInfo = nullptr;
+    QPushButton* cmdSelOK = nullptr;
     SystemClockRow* clockRow = nullptr;
+    // Flips on every move of a drag over a position, so that its border blinks.
+    int dragBlink = 0;
 };
 
 } // namespace kz

@@ -66,6 +66,7 @@ void OperationDisplay::showIndoorRow(int row, const IndoorRecord& unit,
 {
     auto& diagShown = DiagShown[static_cast<std::size_t>(row - 1)];
     auto& pcodeShown = PcodeShown[static_cast<std::size_t>(row - 1)];
+    bool& dimmed = dimmedShown[static_cast<std::size_t>(row - 1)];
     const QString cells[] = {
         fixedPoint(unit.HP, 1),      indoorModeText(unit.RunMode), QString::number(unit.Tset),
         QString::number(unit.Tai),   QString::number(unit.Tc1),    QString::number(unit.Tc2),
@@ -98,6 +99,11 @@ void OperationDisplay::showIndoorRow(int row, const IndoorRecord& unit,
         sink.setIndoorCellBackground(
             row, 0, unit.Pcode != 0 ? DisplayColour::Green : DisplayColour::ButtonFace);
         pcodeShown = unit.Pcode;
+    }
+
+    if (isAbsent(unit) != dimmed) {
+        dimmed = !dimmed;
+        sink.setIndoorRowDimmed(row, dimmed);
     }
 }
 
@@ -139,6 +145,11 @@ QString OperationDisplay::normalDiagLine(int row)
     // The run of blanks lines the "0" up under the fault texts of the other units; keep it.
     return QStringLiteral("Unit ") + unitLetter(row) +
            QStringLiteral(" Diagnostic Code:                0 - Normal");
+}
+
+bool OperationDisplay::isAbsent(const IndoorRecord& unit)
+{
+    return !unit.UnitOn && unit.Pcode == 0;
 }
 
 void OperationDisplay::redrawFaultLines()

@@ -31,6 +31,10 @@ public:
     // lblIndoorErrCode(row), rows 1..5
     virtual void setIndoorDiagLine(int row, const QString& caption, DisplayColour background,
                                    DisplayColour text) = 0;
+    // Row of mshfIndoorData drawn in a dimmed text colour (true) or the normal one: the values of
+    // a unit that is not connected come from empty bytes (Tset 16, Tai -64) and were never
+    // measured. Rows start undimmed; a sink without dimming may ignore the call.
+    virtual void setIndoorRowDimmed(int /*row*/, bool /*dimmed*/) {}
 };
 
 // mySystemDisplay: draws the live record on the operation tab. An indoor unit's diagnostic line
@@ -51,6 +55,8 @@ public:
     static QString fanSpeedText(int speed);
     // The line shown under the grid for a unit without a fault.
     static QString normalDiagLine(int row);
+    // A unit that is neither switched on nor asking for capacity is taken as not connected.
+    static bool isAbsent(const IndoorRecord& unit);
 
 private:
     void showIndoorRow(int row, const IndoorRecord& unit, const DiagnosticTexts& texts,
@@ -59,6 +65,7 @@ private:
     // What the lines and colours under and in the grid show, by unit (index 0 is Unit A).
     std::array<std::int16_t, 5> DiagShown{};
     std::array<std::int16_t, 5> PcodeShown{};
+    std::array<bool, 5> dimmedShown{};
 };
 
 } // namespace kz

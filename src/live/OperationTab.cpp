@@ -3,6 +3,7 @@
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"
 #include "ui/FlexGrid.h"
+#include "ui/LayoutRules.h"
 #include "ui/NamedLabel.h"
 #include "ui/SystemClockRow.h"
 
@@ -36,6 +37,19 @@ constexpr BoxInfo sensorBoxes[] = {
 // Lamps shpOutput 0..3 and the lblOutdoorDisp index of their captions.
 constexpr BoxInfo lamps[] = {{9, "4WV"}, {10, "SV2"}, {11, "PTC"}, {3, "Heater"}};
 
+// The two outdoor frames share the width two to three, whatever their texts: two caption-box
+// pairs a row beside four.
+constexpr int systemFrameShare = 2;
+constexpr int sensorFrameShare = 3;
+constexpr int boxWidth = 72;
+// The diagnostic lines under the grid are bars that turn red; they get room around the text.
+constexpr int diagLineMargin = 3;
+constexpr int diagLinePadding = 10;
+constexpr int diagLineSpacing = 6;
+// The columns of mshfIndoorData that show what a unit measures and runs: HP to Pcode.
+constexpr int firstValueColumn = 1;
+constexpr int lastValueColumn = 11;
+
 QString captionName(int index)
 {
     return QStringLiteral("lblOutdoorDisp_%1").arg(index);
@@ -48,24 +62,42 @@ OperationTab::OperationTab(const LiveRecord& record, const DiagnosticTexts& text
 {
     setObjectName(QStringLiteral("OperationTab"));
     auto* top = new QHBoxLayout;
-    top->addWidget(buildSystemFrame());
-    top->addWidget(buildSensorFrame(), 1);
+    top->addWidget(buildSystemFrame(), systemFrameShare);
+    top->addWidget(buildSensorFrame(), sensorFrameShare);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(buildIndoorFrame());
-    layout->addStretch(1);
-    layout->addLayout(buildClockRow());
-    layout->addLayout(buildConclusionRow());
+    // The indoor frame takes the height the others leave, so the diagnostic lines get it.
+    layout->addWidget(buildIndoorFrame(), 1);
+    layout->addLayout(buildFooter());
 }
 
 namespace {
 
-// The boxes of a frame with their captions, `columns` caption-box pairs to a row.
+// A caption whose width is its share of the frame, not its text.
+ElidingLabel* shareCaption(const QString& name, const QString& text, QWidget* parent)
+{
+    ElidingLabel* caption = namedCaption(name, text, parent);
+    takeWidthFromLayout(caption);
+    return caption;
+}
+
+QGroupBox* outdoorFrame(const QString& name, const QString& title, QWidget* parent)
+{
+    auto* frame = new QGroupBox(title, parent);
+    frame->setObjectName(name);
+    takeWidthFromLayout(frame);
+    return frame;
+}
+
+// The boxes of a frame with their captions, `columns` caption-box pairs to a row. The boxes have
+// one width and the captions share the rest equally.
 template <std::size_t N>
 QGridLayout* addBoxes(QGroupBox* frame, const BoxInfo (&boxes)[N], int columns,
                       std::array<QLineEdit*, OperationTab::boxCount>& txtOutdoorDisp)
 {
     auto* grid = new QGridLayout(frame);
+    for (int col = 0; col < columns; ++col)
+        grid->setColumnStretch(col * 2, 1);
     int slot = 0;
     for (const BoxInfo& info : boxes) {
         auto* box = new QLineEdit(frame);
@@ -73,12 +105,12 @@ QGridLayout* addBoxes(QGroupBox* frame, const BoxInfo (&boxes)[N], int columns,
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         box->setAlignment(Qt::AlignCenter);
-        box->setFixedWidth(72);
+        box->setFixedWidth(boxWidth);
         txtOutdoorDisp[static_cast<std::size_t>(info.index)] = box;
         const int row = slot / columns;
         const int col = (slot % columns) * 2;
         grid->addWidget(
-            namedLabel(captionName(info.index), QString::fromLatin1(info.caption), frame), row,
+            shareCaption(captionName(info.index), QString::fromLatin1(info.caption), frame), row,
             col);
         grid->addWidget(box, row, col + 1);
         ++slot;
@@ -90,9 +122,25 @@ QGridLayout* addBoxes(QGroupBox* frame, const BoxInfo (&boxes)[N], int columns,
 
 QGroupBox* OperationTab::buildSystemFrame()
 {
-    auto* frame = new QGroupBox(QStringLiteral("Outdoor Unit System Data"), this);
-    frame->setObjectName(QStringLiteral("fraFrame_1"));
+    QGroupBox* frame = outdoorFrame(QStringLiteral("fraFrame_1"),
+                                    QStringLiteral("Outdoor Unit System Data"), this);
     QGridLayout* grid = addBoxes(frame, systemBoxes, 2, txtOutdoorDisp);
+    grid->addLayout(buildLampRow(frame), 3, 0, 1, 4);
+    // A long code text ends in "…" with the whole text as its tool tip; the frame keeps its width.
+    const QString normal =
+        QStringLiteral("Diagnostic Code:                             0 - Normal");
+    lblOutdoorErrCode = shareCaption(QStringLiteral("lblOutdoorErrCode"), normal, frame);
+    // A styled panel has its border on all four sides; a sunken one's light lower edge vanished
+    // against the frame.
+    lblOutdoorErrCode->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    lblOutdoorErrCode->setMargin(2);
+    grid->addWidget(lblOutdoorErrCode, 4, 0, 1, 4);
+    return frame;
+}
+
+// The four lamps with their captions, each pair a quarter of the row.
+QLayout* OperationTab::buildLampRow(QWidget* frame)
+{
     auto* lampRow = new QHBoxLayout;
     for (std::size_t i = 0; i < shpOutput.size(); ++i) {
         auto* lamp = new QLabel(frame);
@@ -102,26 +150,17 @@ QGroupBox* OperationTab::buildSystemFrame()
         shpOutput[i] = lamp;
         lampRow->addWidget(lamp);
         lampRow->addWidget(
-            namedLabel(captionName(lamps[i].index), QString::fromLatin1(lamps[i].caption), frame));
-        lampRow->addSpacing(8);
+            shareCaption(captionName(lamps[i].index), QString::fromLatin1(lamps[i].caption), frame),
+            1);
         setLabelColours(lamp, DisplayColour::LampOff, DisplayColour::Black);
     }
-    lampRow->addStretch();
-    grid->addLayout(lampRow, 3, 0, 1, 4);
-    lblOutdoorErrCode = namedLabel(QStringLiteral("lblOutdoorErrCode"),
-                                   QStringLiteral("Diagnostic Code:                             0 "
-                                                  "- Normal"),
-                                   frame);
-    lblOutdoorErrCode->setFrameShape(QFrame::Panel);
-    lblOutdoorErrCode->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(lblOutdoorErrCode, 4, 0, 1, 4);
-    return frame;
+    return lampRow;
 }
 
 QGroupBox* OperationTab::buildSensorFrame()
 {
-    auto* frame = new QGroupBox(QStringLiteral("Outdoor Unit Sensor Data"), this);
-    frame->setObjectName(QStringLiteral("fraFrame_0"));
+    QGroupBox* frame = outdoorFrame(QStringLiteral("fraFrame_0"),
+                                    QStringLiteral("Outdoor Unit Sensor Data"), this);
     addBoxes(frame, sensorBoxes, 4, txtOutdoorDisp);
     return frame;
 }
@@ -139,15 +178,12 @@ QGroupBox* OperationTab::buildIndoorFrame()
     mshfIndoorData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mshfIndoorData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(mshfIndoorData);
-    layout->addWidget(namedLabel(captionName(57), QStringLiteral("Diagnostic Codes"), frame));
-    for (int row = 1; row <= 5; ++row) {
-        auto* line = namedLabel(
-            QStringLiteral("lblIndoorErrCode_%1").arg(row),
-            QStringLiteral("Unit %1 Diagnostic Code: 0 - Normal").arg(QChar(u'A' + row - 1)),
-            frame);
-        lblIndoorErrCode[static_cast<std::size_t>(row)] = line;
-        layout->addWidget(line);
-    }
+    layout->addSpacing(diagLineSpacing);
+    ElidingLabel* caption =
+        shareCaption(captionName(57), QStringLiteral("Diagnostic Codes"), frame);
+    caption->setSizePolicy(caption->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    layout->addWidget(caption);
+    layout->addLayout(buildDiagLines(frame), 1);
     connect(mshfIndoorData, &FlexGrid::mouseMovedOverCell, this, [this](int row, int col) {
         // The diagnostic number alone says little; its cell explains itself on hover.
         mshfIndoorData->setToolTip(col == 12 && row >= 0 ? mshfIndoorData->textMatrix(row, 12)
@@ -156,34 +192,71 @@ QGroupBox* OperationTab::buildIndoorFrame()
     return frame;
 }
 
-QLayout* OperationTab::buildClockRow()
+// One bar a unit, spread evenly over the height the grid leaves, so that a unit's line stands
+// apart from its neighbours and a red one reads at a glance.
+QLayout* OperationTab::buildDiagLines(QWidget* frame)
 {
-    auto* row = new QHBoxLayout;
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    for (int row = 1; row <= 5; ++row) {
+        ElidingLabel* line = shareCaption(
+            QStringLiteral("lblIndoorErrCode_%1").arg(row),
+            QStringLiteral("Unit %1 Diagnostic Code: 0 - Normal").arg(QChar(u'A' + row - 1)),
+            frame);
+        line->setMargin(diagLineMargin);
+        line->setFixedHeight(line->fontMetrics().height() + 2 * diagLineMargin + diagLinePadding);
+        lblIndoorErrCode[static_cast<std::size_t>(row)] = line;
+        lines->addWidget(line);
+        lines->addStretch(1);
+    }
+    return lines;
+}
+
+// Clocks, the link to the abbreviations and the test conclusion in three columns of equal
+// width, so that no caption of a language file pushes another part of the rows aside.
+QLayout* OperationTab::buildFooter()
+{
+    auto* footer = new QGridLayout;
+    for (int column = 0; column < 3; ++column)
+        footer->setColumnStretch(column, 1);
+
     clockRow = new SystemClockRow(1, 24, this);
+    clockRow->rowLayout()->addStretch();
+    takeWidthFromLayout(clockRow);
     connect(clockRow, &SystemClockRow::clockPressed, this, &OperationTab::systemClockPressed);
-    row->addWidget(clockRow);
-    row->addSpacing(24);
-    row->addWidget(namedLabel(captionName(55), QStringLiteral("Defrost Accumulative Time"), this));
-    lblDefrostTime = namedLabel(QStringLiteral("lblDefrostTime"), QStringLiteral("00:00:00"), this);
-    row->addWidget(lblDefrostTime);
-    row->addStretch();
+    footer->addWidget(clockRow, 0, 0);
+    footer->addWidget(buildDefrostClock(), 0, 1);
+
     lblClickHere = new ClickableLabel(QStringLiteral(" Click here for abbr Description"), this);
     lblClickHere->setObjectName(QStringLiteral("lblClickHere"));
     lblClickHere->setCursor(Qt::PointingHandCursor);
+    lblClickHere->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    takeWidthFromLayout(lblClickHere);
     setTextColour(lblClickHere, DisplayColour::Red);
-    row->addWidget(lblClickHere);
+    footer->addWidget(lblClickHere, 0, 2);
     connect(lblClickHere, &ClickableLabel::clicked, this, &OperationTab::abbreviationLinkClicked);
-    return row;
+
+    footer->addWidget(shareCaption(captionName(45), QStringLiteral("Test Conclusion"), this), 1, 0);
+    lblOperationConlusion_0 =
+        shareCaption(QStringLiteral("lblOperationConlusion_0"), QString(), this);
+    footer->addWidget(lblOperationConlusion_0, 1, 1, 1, 2);
+    return footer;
 }
 
-QLayout* OperationTab::buildConclusionRow()
+QWidget* OperationTab::buildDefrostClock()
 {
-    auto* row = new QHBoxLayout;
-    row->addWidget(namedLabel(captionName(45), QStringLiteral("Test Conclusion"), this));
-    lblOperationConlusion_0 =
-        namedLabel(QStringLiteral("lblOperationConlusion_0"), QString(), this);
-    row->addWidget(lblOperationConlusion_0, 1);
-    return row;
+    auto* defrost = new QWidget(this);
+    takeWidthFromLayout(defrost);
+    auto* row = new QHBoxLayout(defrost);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(
+        namedCaption(captionName(55), QStringLiteral("Defrost Accumulative Time"), defrost));
+    lblDefrostTime =
+        namedLabel(QStringLiteral("lblDefrostTime"), QStringLiteral("00:00:00"), defrost);
+    lblDefrostTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(lblDefrostTime);
+    row->addStretch();
+    return defrost;
 }
 
 void OperationTab::showRecord()
@@ -276,6 +349,16 @@ void OperationTab::setIndoorDiagLine(int row, const QString& caption, DisplayCol
     QLabel* line = lblIndoorErrCode[static_cast<std::size_t>(row)];
     line->setText(caption);
     setLabelColours(line, background, text);
+}
+
+void OperationTab::setIndoorRowDimmed(int row, bool dimmed)
+{
+    // The palette's own dimmed text, as a disabled control shows it, for the unit's values. The
+    // name in column 0 only says which unit the row is for, and the diagnostic code is what the
+    // outdoor unit reports about the indoor one (a broken link included), so neither is dimmed.
+    const QColor colour = dimmed ? palette().color(QPalette::Disabled, QPalette::Text) : QColor();
+    for (int column = firstValueColumn; column <= lastValueColumn; ++column)
+        mshfIndoorData->setCellForeColor(row, column, colour);
 }
 
 } // namespace kz

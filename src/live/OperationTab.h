@@ -54,10 +54,12 @@ signals:
 
 private:
     QGroupBox* buildSystemFrame();
+    QLayout* buildLampRow(QWidget* frame);
     QGroupBox* buildSensorFrame();
     QGroupBox* buildIndoorFrame();
-    QLayout* buildClockRow();
-    QLayout* buildConclusionRow();
+    QLayout* buildDiagLines(QWidget* frame);
+    QLayout* buildFooter();
+    QWidget* buildDefrostClock();
 
     // OperationSink
     void setBoxText(int index, const QString& text) override;
@@ -69,6 +71,7 @@ private:
     void setIndoorCellBackground(int row, int column, DisplayColour colour) override;
     void setIndoorDiagLine(int row, const QString& caption, DisplayColour background,
                            DisplayColour text) override;
+    void setIndoorRowDimmed(int row, bool dimmed) override;
 
     const LiveRecord& record;
     const DiagnosticTexts& texts;

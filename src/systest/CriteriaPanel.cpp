@@ -1,6 +1,7 @@
 #include "systest/CriteriaPanel.h"
 
-#include "ui/NamedLabel.h"
+#include "ui/ElidingLabel.h"
+#include "ui/LayoutRules.h"
 
 #include "LogCategories.h"
 #include <QComboBox>
@@ -43,27 +44,34 @@ CriteriaPanel::CriteriaPanel(QWidget* parent) : QWidget(parent)
         box->setObjectName(QStringLiteral("fraPreferences_%1").arg(frame));
         fraPreferences[static_cast<std::size_t>(frame)] = box;
         // Both frames and the button share about 600 pixels of the tab, so the rows sit close.
+        // The captions before and after the selectors have fixed shares of the width, so that a
+        // long text ends in "…" instead of pushing the selectors aside.
         auto* grid = new QGridLayout(box);
         grid->setContentsMargins(8, 2, 8, 4);
         grid->setVerticalSpacing(1);
-        grid->setColumnStretch(3, 1);
+        grid->setColumnStretch(0, 2);
+        grid->setColumnStretch(2, 3);
 
-        const auto label = [&](int i) {
-            QLabel* caption =
-                namedLabel(QStringLiteral("lblPreference_%1").arg(i), defaults.caption(i), box);
+        const auto label = [&](int i, QLabel* caption) {
+            caption->setObjectName(QStringLiteral("lblPreference_%1").arg(i));
+            takeWidthFromLayout(caption);
             lblPreference[static_cast<std::size_t>(i)] = caption;
             return caption;
+        };
+        const auto shareLabel = [&](int i) {
+            return label(i, new ElidingLabel(defaults.caption(i), box));
         };
         int row = 0;
         for (const Line& line : lines) {
             if (line.selector < 0) {
-                QLabel* caption = label(line.before);
+                QLabel* caption =
+                    label(line.before, new QLabel(defaults.caption(line.before), box));
                 caption->setWordWrap(true);
-                grid->addWidget(caption, row++, 0, 1, 4);
+                grid->addWidget(caption, row++, 0, 1, 3);
                 continue;
             }
             if (line.before >= 0)
-                grid->addWidget(label(line.before), row, 0);
+                grid->addWidget(shareLabel(line.before), row, 0);
             auto* selector = new QComboBox(box);
             selector->setObjectName(QStringLiteral("cmbPreference_%1").arg(line.selector));
             selector->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -71,7 +79,7 @@ CriteriaPanel::CriteriaPanel(QWidget* parent) : QWidget(parent)
             cmbPreference[static_cast<std::size_t>(line.selector)] = selector;
             grid->addWidget(selector, row, 1);
             if (line.after >= 0)
-                grid->addWidget(label(line.after), row, 2);
+                grid->addWidget(shareLabel(line.after), row, 2);
             ++row;
         }
     };

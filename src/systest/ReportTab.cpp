@@ -1,5 +1,6 @@
 #include "systest/ReportTab.h"
 
+#include "ui/LayoutRules.h"
 #include "ui/NamedLabel.h"
 #include "ui/SystemClockRow.h"
 
@@ -13,8 +14,10 @@ ReportTab::ReportTab(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("ReportTab"));
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
+    // A conclusion longer than the tab is wide ends in "…" rather than widening the window.
     lblOperationConlusion_1 =
-        namedLabel(QStringLiteral("lblOperationConlusion_1"), QString(), this);
+        namedCaption(QStringLiteral("lblOperationConlusion_1"), QString(), this);
+    takeWidthFromLayout(lblOperationConlusion_1);
     layout->addWidget(lblOperationConlusion_1);
     clockRow = new SystemClockRow(2, 25, this);
     clockRow->rowLayout()->addStretch();

@@ -4,7 +4,7 @@
 
 namespace kz {
 
-ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : ElidingLabel(text, parent)
 {
     setMouseTracking(true);
 }
@@ -37,7 +37,7 @@ void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event)
 void ClickableLabel::mouseMoveEvent(QMouseEvent* event)
 {
     emit pointerMoved(event->position().toPoint());
-    QLabel::mouseMoveEvent(event);
+    ElidingLabel::mouseMoveEvent(event);
 }
 
 } // namespace kz

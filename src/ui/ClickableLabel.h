@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QLabel>
+#include "ui/ElidingLabel.h"
 
 namespace kz {
 
 // A label that reports the mouse: presses with their button and modifiers, clicks, double
 // clicks and the pointer moving over it. The old window labels had these events; Qt's has not.
-class ClickableLabel : public QLabel {
+// Its caption ends in "…" where it does not fit, as every one-line caption does.
+class ClickableLabel : public ElidingLabel {
     Q_OBJECT
 public:
     explicit ClickableLabel(const QString& text = {}, QWidget* parent = nullptr);

@@ -179,6 +179,17 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor& colour)
                                 colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
 }
 
+QColor FlexGrid::cellForeColor(int row, int col) const
+{
+    if (!contains(row, col))
+        return QColor();
+    const QTableWidgetItem* cell = item(row, col);
+    const QVariant own = cell ? cell->data(Qt::ForegroundRole) : QVariant();
+    if (own.isValid())
+        return own.value<QBrush>().color();
+    return palette().color(isFixed(row, col) ? QPalette::ButtonText : QPalette::Text);
+}
+
 void FlexGrid::setMergeCol(int col, bool merge)
 {
     if (col < 0)

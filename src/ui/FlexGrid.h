@@ -34,7 +34,10 @@ public:
     // gives the colour the cell is drawn with, or an invalid colour outside the grid.
     void setCellBackColor(int row, int col, const QColor& colour);
     QColor cellBackColor(int row, int col) const;
+    // The same for the text colour; the getter gives the palette's text colour of a cell
+    // without its own.
     void setCellForeColor(int row, int col, const QColor& colour);
+    QColor cellForeColor(int row, int col) const;
 
     // Adjacent cells of the column (below the fixed row) with equal, non-empty text are shown as
     // one, and split again when their texts stop being equal.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ElidingLabel.h"
+
 #include <QLabel>
 
 namespace kz {
@@ -8,6 +10,14 @@ namespace kz {
 inline QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// The same for a one-line caption that a long text must not widen: it ends in "…" instead.
+inline ElidingLabel* namedCaption(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new ElidingLabel(text, parent);
     label->setObjectName(name);
     return label;
 }

@@ -12,7 +12,7 @@ class Prompts {
 public:
     virtual ~Prompts() = default;
 
-    // A message with a single OK button.
+    // A message with a single OK button, centred over parent (the main window).
     virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
 };
 

@@ -12,10 +12,12 @@ SystemClockRow::SystemClockRow(int clockIndex, int captionIndex, QWidget* parent
 {
     row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(namedLabel(QStringLiteral("lblOutdoorDisp_%1").arg(captionIndex),
-                              QStringLiteral("Refrigeration System Clock"), this));
+    // A long caption ends in "…"; the clock itself is never cut.
+    row->addWidget(namedCaption(QStringLiteral("lblOutdoorDisp_%1").arg(captionIndex),
+                                QStringLiteral("Refrigeration System Clock"), this));
     clock = new ClickableLabel(QStringLiteral("00:00:00"), this);
     clock->setObjectName(QStringLiteral("lblSysTemClock_%1").arg(clockIndex));
+    clock->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(clock);
     connect(clock, &ClickableLabel::pressed, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers, QPoint) {

@@ -1,9 +1,12 @@
 // Tab 0 through its controls: the start-up fill, the outdoor choice, drops carried by real drag
 // events, emptying, the language switch and "Selection OK".
+#include "ControlPlaces.h"
+
 #include "install/InstallationTab.h"
 #include "install/UnitDropLabel.h"
 #include "install/UnitTypePicture.h"
 #include "lang/LanguageTables.h"
+#include "ui/ElidingLabel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +25,10 @@ namespace {
 const QString noIndoor = QStringLiteral("No Indoor Unit");
 const QString warning = QStringLiteral("Indoor capacity is much higher than outdoor capacity. "
                                        "Match ratio should be better within 135%.");
+const QString tooLong = QStringLiteral("A caption that a translator made far too long for the "
+                                       "place the window has for it, twice over");
+// About the size the tab has in the main window.
+const QSize tabSize(1000, 630);
 
 QStringList entries(const QComboBox* box)
 {
@@ -49,6 +56,8 @@ private:
         return found;
     }
     QComboBox* units(int p) { return child<QComboBox>(QStringLiteral("cmbUnits_%1").arg(p)); }
+    QLabel* warningLabel() { return child<QLabel>(QStringLiteral("lblInstlInfo")); }
+    QTextEdit* summary() { return child<QTextEdit>(QStringLiteral("txtInstallInfo")); }
     QString lastStatus() { return status->isEmpty() ? QString() : status->last()[0].toString(); }
     bool positionShown(int p)
     {
@@ -57,6 +66,23 @@ private:
                 return false;
         return true;
     }
+
+    // Every control whose place the engineer relies on: the drag sources, the outdoor unit, the
+    // summary and the four controls of every position.
+    QStringList placedControls()
+    {
+        QStringList names{"imgOutdoorUnit", "cmbUnits_0", "txtInstallInfo", "cmdSelOK"};
+        for (int t = 1; t <= 6; ++t)
+            names << QStringLiteral("imgPicture_%1").arg(t)
+                  << QStringLiteral("lblUnitType_%1").arg(t);
+        for (int p = 1; p <= 5; ++p)
+            for (const char* name :
+                 {"lblUnit_%1", "imgIndoorUnit_%1", "lblNoIndoor_%1", "cmbUnits_%1"})
+                names << QString::fromLatin1(name).arg(p);
+        return names;
+    }
+    QMap<QString, QRect> places() { return test::places(tab.get(), placedControls()); }
+    QStringList moved(const QMap<QString, QRect>& before) { return test::moved(tab.get(), before); }
 
     // What a drag from imgPicture(type) delivers to a target: enter, a move, then the drop.
     void dragAndDrop(QWidget* target, const QByteArray& format, const QByteArray& payload)
@@ -96,7 +122,9 @@ private slots:
         tab = std::make_unique<InstallationTab>(tables);
         status = std::make_unique<QSignalSpy>(tab.get(), &InstallationTab::statusText);
         tab->initialFill();
+        tab->setFixedSize(tabSize);
         tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
     }
 
     void startUpOffersTheLargestSystemEmpty()
@@ -141,6 +169,60 @@ private slots:
         QCOMPARE(positionShown(5), unitE);
         QCOMPARE(tab->outdoorPicture(), picture);
         QCOMPARE(lastStatus(), QStringLiteral("Select outdoor unit"));
+    }
+
+    void smallerOutdoorModelLeavesThePositionsInPlace_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int index = 0; index <= 4; ++index)
+            QTest::newRow(qPrintable(QStringLiteral("outdoor %1").arg(index))) << index;
+    }
+    void smallerOutdoorModelLeavesThePositionsInPlace()
+    {
+        QFETCH(int, index);
+        dropType(QStringLiteral("imgIndoorUnit_2"), 3);
+        const QMap<QString, QRect> before = places();
+        units(0)->setCurrentIndex(index);
+        QVERIFY(!positionShown(5));
+        // Hidden positions keep their slots: nothing the engineer drops on moves.
+        QCOMPARE(moved(before).join(QStringLiteral("; ")), QString());
+        units(0)->setCurrentIndex(5);
+        QVERIFY(positionShown(5));
+        QCOMPARE(moved(before).join(QStringLiteral("; ")), QString());
+    }
+
+    void longCaptionLeavesItsNeighboursInPlace_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("position caption") << "lblUnit_2" << true;
+        QTest::newRow("no-indoor link") << "lblNoIndoor_3" << true;
+        QTest::newRow("unit type") << "lblUnitType_2" << true;
+        QTest::newRow("selection hint") << "lblOutdoorDisp_52" << true;
+        QTest::newRow("drag hint, wrapped") << "lblOutdoorDisp_53" << false;
+    }
+    void longCaptionLeavesItsNeighboursInPlace()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, elided);
+        const QMap<QString, QRect> before = places();
+        auto* label = child<QLabel>(caption);
+        // As a language file sets it.
+        label->setText(tooLong + QLatin1Char(' ') + tooLong);
+        QCOMPARE(moved(before).join(QStringLiteral("; ")), QString());
+        label->repaint();
+        auto* eliding = qobject_cast<ElidingLabel*>(label);
+        QCOMPARE(eliding && eliding->isElided(), elided);
+        QCOMPARE(label->toolTip(), elided ? label->text() : QString());
+    }
+
+    void longNoIndoorTextLeavesThePositionsInPlace()
+    {
+        const QMap<QString, QRect> before = places();
+        tables.setText(LanguageSection::TabInstallation, 21, tooLong);
+        tab->languageApplied();
+        QCOMPARE(units(4)->currentText(), tooLong);
+        QCOMPARE(moved(before).join(QStringLiteral("; ")), QString());
     }
 
     void dropOnPictureOrCaption_data()
@@ -245,7 +327,7 @@ private slots:
     {
         dropType(QStringLiteral("imgIndoorUnit_1"), 2);
         units(1)->setCurrentIndex(1);
-        tab->lblInstlInfo->show();
+        warningLabel()->show();
         const QString chinese = QStringLiteral("无室内机");
         tables.setText(LanguageSection::TabInstallation, 21, chinese);
         tab->languageApplied();
@@ -253,7 +335,7 @@ private slots:
         QCOMPARE(units(1)->currentText(), QStringLiteral("WH09-K4-IN"));
         for (int p = 2; p <= 5; ++p)
             QCOMPARE(entries(units(p)), QStringList{chinese});
-        QVERIFY(tab->lblInstlInfo->isHidden());
+        QVERIFY(warningLabel()->isHidden());
         // New empties take the new text too.
         tab->emptyPosition(1);
         QCOMPARE(entries(units(1)), QStringList{chinese});
@@ -268,39 +350,39 @@ private slots:
         units(2)->setCurrentIndex(1); // WV09
         dropType(QStringLiteral("imgIndoorUnit_3"), 3);
         units(3)->setCurrentIndex(1); // CS12
-        QTest::mouseClick(tab->cmdSelOK, Qt::LeftButton);
+        QTest::mouseClick(child(QStringLiteral("cmdSelOK")), Qt::LeftButton);
 
-        const QStringList lines = tab->txtInstallInfo->toPlainText().split(QLatin1Char('\n'));
+        const QStringList lines = summary()->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 7);
         QCOMPARE(lines[3], QStringLiteral("Indoor Unit C: CS12-K4-IN"));
         QCOMPARE(lines[5], QStringLiteral("Match Ratio: 156%"));
-        QCOMPARE(tab->txtInstallInfo->palette().color(QPalette::Text), QColor(0, 0, 0));
-        QVERIFY(!tab->txtInstallInfo->font().bold());
-        QVERIFY(tab->lblInstlInfo->isHidden());
+        QCOMPARE(summary()->palette().color(QPalette::Text), QColor(0, 0, 0));
+        QVERIFY(!summary()->font().bold());
+        QVERIFY(warningLabel()->isHidden());
         QCOMPARE(lastStatus(), QStringLiteral("Selection OK"));
 
         units(3)->setCurrentIndex(3); // CS18: 189 %
-        QTest::mouseClick(tab->cmdSelOK, Qt::LeftButton);
-        QVERIFY(tab->txtInstallInfo->toPlainText().contains(QStringLiteral("Match Ratio: 189%")));
-        QCOMPARE(tab->txtInstallInfo->palette().color(QPalette::Text), QColor(255, 0, 0));
-        QVERIFY(tab->txtInstallInfo->font().bold());
-        QVERIFY(!tab->lblInstlInfo->isHidden());
-        QVERIFY(tab->lblInstlInfo->text().endsWith(QStringLiteral("within 167%.")));
+        QTest::mouseClick(child(QStringLiteral("cmdSelOK")), Qt::LeftButton);
+        QVERIFY(summary()->toPlainText().contains(QStringLiteral("Match Ratio: 189%")));
+        QCOMPARE(summary()->palette().color(QPalette::Text), QColor(255, 0, 0));
+        QVERIFY(summary()->font().bold());
+        QVERIFY(!warningLabel()->isHidden());
+        QVERIFY(warningLabel()->text().endsWith(QStringLiteral("within 167%.")));
         QCOMPARE(lastStatus(), QStringLiteral("Selection OK"));
 
         // A warning text without "135" keeps the caption of the press before.
         tables.setText(LanguageSection::TabInstallation, 20, QStringLiteral("too much"));
         units(0)->setCurrentIndex(1);
-        QTest::mouseClick(tab->cmdSelOK, Qt::LeftButton);
-        QVERIFY(tab->lblInstlInfo->text().endsWith(QStringLiteral("within 167%.")));
-        QVERIFY(!tab->lblInstlInfo->isHidden());
+        QTest::mouseClick(child(QStringLiteral("cmdSelOK")), Qt::LeftButton);
+        QVERIFY(warningLabel()->text().endsWith(QStringLiteral("within 167%.")));
+        QVERIFY(!warningLabel()->isHidden());
 
         // Back under the limit: black, regular, no warning.
         units(3)->setCurrentIndex(0);
         units(2)->setCurrentIndex(0);
-        QTest::mouseClick(tab->cmdSelOK, Qt::LeftButton);
-        QVERIFY(!tab->txtInstallInfo->font().bold());
-        QVERIFY(tab->lblInstlInfo->isHidden());
+        QTest::mouseClick(child(QStringLiteral("cmdSelOK")), Qt::LeftButton);
+        QVERIFY(!summary()->font().bold());
+        QVERIFY(warningLabel()->isHidden());
     }
 };
 

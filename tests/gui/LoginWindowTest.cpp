@@ -1,5 +1,6 @@
-// The login window: a fresh form on every opening, the masked password box, click-to-select in
-// both boxes, and the entries handed over when Login is pressed.
+// The login window: a fresh form on every opening, centred over its owner, the masked password
+// box, click-to-select in both boxes, the entries handed over when Login is pressed, and Esc
+// leaving without them.
 #include "admin/LoginWindow.h"
 
 #include <QLabel>
@@ -71,6 +72,45 @@ private slots:
         QTRY_VERIFY(box(1)->hasFocus());
         // The main window stays usable meanwhile.
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void opensCentredOverItsOwner_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::newRow("top left") << QRect(0, 0, 500, 400);
+        QTest::newRow("moved away") << QRect(230, 150, 520, 380);
+        QTest::newRow("wide") << QRect(20, 60, 760, 300);
+    }
+    void opensCentredOverItsOwner()
+    {
+        QFETCH(QRect, owner);
+        mainWindow->setGeometry(owner);
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow.get()));
+        // Twice: the second opening finds the window where the first one left it.
+        for (int round = 0; round < 2; ++round) {
+            openShown();
+            const QPoint offset =
+                login->frameGeometry().center() - mainWindow->frameGeometry().center();
+            QVERIFY2(offset.manhattanLength() <= 1, qPrintable(QDebug::toString(offset)));
+            login->close();
+            mainWindow->move(mainWindow->pos() + QPoint(17, 11));
+        }
+    }
+
+    void escapeLeavesWithoutALogin()
+    {
+        openShown();
+        QTest::keyClicks(box(1), QStringLiteral("abc"));
+        QSignalSpy requests(login, &LoginWindow::loginRequested);
+        QTest::keyClick(box(1), Qt::Key_Escape);
+        QCOMPARE(requests.count(), 0);
+        QVERIFY(!login->isVisible());
+        QCOMPARE(box(1)->text(), QString());
+        // Esc with a modifier is some other shortcut, not a cancel.
+        openShown();
+        QTest::keyClick(box(0), Qt::Key_Escape, Qt::ShiftModifier);
+        QVERIFY(login->isVisible());
     }
 
     void passwordShowsOnlyAsterisks()

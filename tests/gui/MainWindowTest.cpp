@@ -1,5 +1,6 @@
 // The main window through its object names: set-up, settings restore, language files, size,
 // closing, the serial link's menu and indicators, the operation display and the clocks.
+#include "ControlPlaces.h"
 #include "FakeSerialPort.h"
 #include "FrameBytes.h"
 #include "ScriptedPrompts.h"
@@ -13,6 +14,7 @@
 #include "settings/AppFolders.h"
 #include "settings/SettingsFiles.h"
 #include "systest/CriteriaFile.h"
+#include "ui/ElidingLabel.h"
 #include "ui/FlexGrid.h"
 
 #include <QAction>
@@ -115,6 +117,42 @@ private:
     QString todaysPassword(const QString& user)
     {
         return PasswordRule::expectedPassword(user, QDate::currentDate()).value_or(QString());
+    }
+    // The operation tab as the engineer sees it, at the window's design size.
+    void showOperationTab()
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        tabs()->setCurrentIndex(1);
+    }
+    // The frames and every control on the operation tab whose place the eye relies on.
+    static QStringList operationControls()
+    {
+        QStringList names{"fraFrame_0",     "fraFrame_1",        "fraFrame_5",
+                          "mshfIndoorData", "lblOutdoorErrCode", "lblSysTemClock_1",
+                          "lblDefrostTime", "lblClickHere",      "lblOperationConlusion_0"};
+        for (int box : {0, 1, 2, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23})
+            names << QStringLiteral("txtOutdoorDisp_%1").arg(box);
+        for (int i = 0; i < 4; ++i)
+            names << QStringLiteral("shpOutput_%1").arg(i);
+        for (int row = 1; row <= 5; ++row)
+            names << QStringLiteral("lblIndoorErrCode_%1").arg(row);
+        return names;
+    }
+    QMap<QString, QRect> operationPlaces()
+    {
+        return test::places(window.get(), operationControls());
+    }
+    QStringList moved(const QMap<QString, QRect>& before)
+    {
+        return test::moved(window.get(), before);
+    }
+    // The label's cut, as it is worked out on screen.
+    ElidingLabel* paintedCaption(const QString& name)
+    {
+        auto* label = child<ElidingLabel>(name);
+        label->repaint();
+        return label;
     }
     void startLink()
     {
@@ -408,6 +446,30 @@ private slots:
         QVERIFY(!child<QAction>(QStringLiteral("mnuAdminLogout"))->isEnabled());
     }
 
+    void loginOpensOverTheWindowAndEscLeavesNothingChanged()
+    {
+        load();
+        window->move(60, 40);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QString status = statusText();
+        child<QAction>(QStringLiteral("mnuAdminLogin"))->trigger();
+        auto* login = child<QWidget>(QStringLiteral("frmLogin"));
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+        const QPoint offset = login->frameGeometry().center() - window->frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 1, qPrintable(QDebug::toString(offset)));
+
+        // Even with the right password typed, Esc is no login.
+        child<QLineEdit>(QStringLiteral("txtLogin_1"))
+            ->setText(todaysPassword(QStringLiteral("supervisor")));
+        QTest::keyClick(child<QWidget>(QStringLiteral("txtLogin_1")), Qt::Key_Escape);
+        QVERIFY(!login->isVisible());
+        QVERIFY(!window->admin().adminLoggedIn());
+        QCOMPARE(statusText(), status);
+        QCOMPARE(criteriaShown(), 0);
+        QVERIFY(child<QAction>(QStringLiteral("mnuAdminLogin"))->isEnabled());
+    }
+
     void criteriaSurviveARestart()
     {
         load();
@@ -656,6 +718,116 @@ private slots:
         QCOMPARE(grid->cellBackColor(2, 12), QColor(255, 255, 255));
         QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_2")),
                  QStringLiteral("Unit B Diagnostic Code:                0 - Normal"));
+    }
+
+    void absentUnitsAreDimmed_data()
+    {
+        QTest::addColumn<bool>("unitOn");
+        QTest::addColumn<int>("pcode");
+        QTest::addColumn<bool>("dimmed");
+        QTest::newRow("not connected") << false << 0 << true;
+        QTest::newRow("switched on") << true << 0 << false;
+        QTest::newRow("asking for capacity") << false << 3 << false;
+    }
+    void absentUnitsAreDimmed()
+    {
+        QFETCH(bool, unitOn);
+        QFETCH(int, pcode);
+        QFETCH(bool, dimmed);
+        load();
+        auto* grid = child<FlexGrid>(QStringLiteral("mshfIndoorData"));
+        const QColor normal = grid->palette().color(QPalette::Text);
+        const QColor dim = grid->palette().color(QPalette::Disabled, QPalette::Text);
+        QVERIFY(normal != dim);
+        // Before the first frame no unit is connected.
+        for (int row = 1; row <= 5; ++row)
+            QCOMPARE(grid->cellForeColor(row, 4), dim);
+
+        IndoorRecord& unit = window->liveRecord().unit(2);
+        unit.UnitOn = unitOn;
+        unit.Pcode = static_cast<std::uint8_t>(pcode);
+        unit.HP = 6;
+        unit.Tset = 16;
+        unit.Tai = -64;
+        window->mySystemDisplay();
+        for (int column = 1; column <= 11; ++column)
+            QCOMPARE(grid->cellForeColor(2, column), dimmed ? dim : normal);
+        // The texts stay; the unit's name and its diagnostic code are never dimmed.
+        QCOMPARE(grid->textMatrix(2, 1), QStringLiteral("0.6"));
+        QCOMPARE(grid->textMatrix(2, 3), QStringLiteral("16"));
+        QCOMPARE(grid->textMatrix(2, 4), QStringLiteral("-64"));
+        QCOMPARE(grid->cellForeColor(2, 0), grid->palette().color(QPalette::ButtonText));
+        QCOMPARE(grid->cellForeColor(2, 12), normal);
+        QCOMPARE(grid->cellForeColor(1, 4), dim);
+
+        // A unit that goes away is dimmed again.
+        unit.UnitOn = false;
+        unit.Pcode = 0;
+        window->mySystemDisplay();
+        QCOMPARE(grid->cellForeColor(2, 5), dim);
+    }
+
+    void longOutdoorCodeLeavesTheFramesInPlace()
+    {
+        load();
+        showOperationTab();
+        const QMap<QString, QRect> before = operationPlaces();
+        const QString text =
+            QStringLiteral("Flash 17 times,38:Outdoor exchange middle temp. sensor TC abnormal");
+        window->liveRecord().outdoorDiagCode = 17;
+        window->mySystemDisplay();
+        QCOMPARE(caption(QStringLiteral("lblOutdoorErrCode")), text);
+        QCOMPARE(moved(before).join(QStringLiteral("; ")), QString());
+        // Cut or not, the whole text is there to read.
+        ElidingLabel* label = paintedCaption(QStringLiteral("lblOutdoorErrCode"));
+        QCOMPARE(label->toolTip(), label->isElided() ? text : QString());
+
+        window->liveRecord().outdoorDiagCode = 0;
+        window->mySystemDisplay();
+        QCOMPARE(moved(before).join(QStringLiteral("; ")), QString());
+    }
+
+    void longLanguageCaptionLeavesTheOperationTabInPlace_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Run State") << 3 << "lblOutdoorDisp_0";
+        QTest::newRow("Target Freq") << 7 << "lblOutdoorDisp_6";
+        QTest::newRow("4WV lamp") << 10 << "lblOutdoorDisp_9";
+        QTest::newRow("Test Conclusion") << 41 << "lblOutdoorDisp_45";
+        QTest::newRow("defrost clock") << 39 << "lblOutdoorDisp_55";
+        QTest::newRow("abbreviation link") << 1 << "lblClickHere";
+    }
+    void longLanguageCaptionLeavesTheOperationTabInPlace()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, caption);
+        load();
+        showOperationTab();
+        QMap<QString, QRect> before = operationPlaces();
+        // One caption far too long, all the others short.
+        const QByteArray tooLong = "Caption as a translator wrote it, far too long for its place";
+        QByteArray operation = "[TAB_OPERATION]\r\nTab=  Operation Info.\r\n";
+        for (int e = 1; e <= 41; ++e)
+            operation += "E=" + (e == entry ? tooLong : "C" + QByteArray::number(e)) + "\r\n";
+        const QString path = home->filePath("Language_Long.ini");
+        QVERIFY(writeFile(path, languageFile(operation)));
+        QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::complete);
+
+        ElidingLabel* label = paintedCaption(caption);
+        QCOMPARE(label->text(), QString::fromLatin1(tooLong));
+        QVERIFY(label->isElided());
+        QCOMPARE(label->toolTip(), label->text());
+        // A clock follows its own caption, but only inside its third of the row.
+        const QStringList clocks{"lblSysTemClock_1", "lblDefrostTime"};
+        const QMap<QString, QRect> clockPlaces = test::places(window.get(), clocks);
+        const int third = window->width() / 3;
+        QVERIFY(clockPlaces["lblSysTemClock_1"].right() < third);
+        QVERIFY(clockPlaces["lblDefrostTime"].left() >= third);
+        QVERIFY(clockPlaces["lblDefrostTime"].right() < 2 * third);
+        for (const QString& clock : clocks)
+            before.remove(clock);
+        QCOMPARE(moved(before).join(QStringLiteral("; ")), QString());
     }
 
     void clocksRunOnlyWhileBytesArrive()

@@ -44,6 +44,8 @@ public:
     std::map<std::pair<int, int>, std::string> cells;
     std::map<std::pair<int, int>, DisplayColour> cellBackground;
     std::map<int, Line> diagLines;
+    // Kept out of calls: the dimming of a row is no step of the display procedure's order.
+    std::map<int, bool> dimmedRows;
 
     void setBoxText(int index, const QString& text) override
     {
@@ -82,6 +84,7 @@ public:
         calls.push_back("diag " + std::to_string(row));
         diagLines[row] = {caption.toStdString(), background, text};
     }
+    void setIndoorRowDimmed(int row, bool dimmed) override { dimmedRows[row] = dimmed; }
 
     static std::string cellKey(const char* kind, int row, int column)
     {
@@ -507,6 +510,29 @@ TEST_F(OperationDisplayIndoorCodeTest, RedrawFaultLinesRedrawsOnlyUnitsShownInFa
     refresh();
     display.redrawFaultLines();
     EXPECT_TRUE(refresh().diagLines.empty());
+}
+
+TEST_F(OperationDisplayIndoorCodeTest, AbsentUnitsAreDimmedOnChange)
+{
+    using Rows = std::map<int, bool>;
+    // Before the first frame no unit is connected.
+    EXPECT_EQ(refresh().dimmedRows, (Rows{{1, true}, {2, true}, {3, true}, {4, true}, {5, true}}));
+    EXPECT_TRUE(refresh().dimmedRows.empty()) << "unchanged rows are not drawn again";
+
+    record.unit(2).UnitOn = true;
+    EXPECT_EQ(refresh().dimmedRows, (Rows{{2, false}}));
+    // Switched off but still asking for capacity: still connected.
+    record.unit(2).UnitOn = false;
+    record.unit(2).Pcode = 4;
+    EXPECT_TRUE(refresh().dimmedRows.empty());
+    record.unit(2).Pcode = 0;
+    EXPECT_EQ(refresh().dimmedRows, (Rows{{2, true}}));
+
+    // A fault on an absent unit is shown as ever; its row stays dimmed.
+    record.unit(3).DiagCode = 6;
+    const RecordingSink sink = refresh();
+    EXPECT_TRUE(sink.dimmedRows.empty());
+    EXPECT_EQ(sink.cellBackground.at({3, 12}), DC::Red);
 }
 
 TEST_F(OperationDisplayIndoorCodeTest, PcodeMarksRowHeaderOnChange)
