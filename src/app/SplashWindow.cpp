@@ -1,7 +1,7 @@
 #include "app/SplashWindow.h"
 
-#include "lang/LanguageDirectory.h"
 #include "app/MainWindow.h"
+#include "lang/LanguageDirectory.h"
 #include "settings/SettingsFiles.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"
@@ -92,22 +92,17 @@ SplashWindow::~SplashWindow() = default;
 
 void SplashWindow::load()
 {
-    // 1.
     languageCount = 0;
-    // 2. Folders are derived from the program folder; there is no system folder to find.
+    // The folders come from the program folder; there is no system folder to find.
     languageFound = false;
-    // 3.
     appFolders.createSettingsFolder();
     appFolders.createLanguageFolder();
-    // 4.
     if (const auto name = SettingsFiles::readFirstField(appFolders.defaultLanguageFile()))
         sLanguageName = *name;
-    // 5. No component files to install: the widgets are linked into the program.
-    // 6.
+    // There are no component files to install: the widgets are linked into the program.
     LanguageDirectory::relocateStrayFiles(appFolders.programFolder, appFolders.languageFolder);
     // A first start has an empty language folder: it gets the languages shipped inside.
     LanguageDirectory::installBundled(QStringLiteral(":/language"), appFolders.languageFolder);
-    // 7.
     listLanguages();
 }
 
@@ -151,24 +146,36 @@ void SplashWindow::chooseLanguage(int index)
 {
     if (index < 1 || index > maxLanguages)
         return;
-    sLanguageName = lblLanguage[static_cast<std::size_t>(index)]->text();
-    QString error;
-    if (!SettingsFiles::writeLine(appFolders.defaultLanguageFile(), sLanguageName, &error))
-        qCWarning(lcSplash).noquote() << error;
-    openLanguage(sLanguageName);
+    const QString name = lblLanguage[static_cast<std::size_t>(index)]->text();
+    // Only a file that was applied becomes the default: a stray or broken file offered again at
+    // every start would leave the engineer with blank captions each time.
+    if (readLanguage(name) == LanguageFile::Result::complete) {
+        sLanguageName = name;
+        QString error;
+        if (!SettingsFiles::writeLine(appFolders.defaultLanguageFile(), sLanguageName, &error))
+            qCWarning(lcSplash).noquote() << error;
+    } else {
+        qCInfo(lcSplash) << "Language" << name << "not applied; the default stays" << sLanguageName;
+    }
+    showMainWindow();
 }
 
 void SplashWindow::chooseDefaultLanguage()
 {
-    openLanguage(LablelLanguage->text());
+    readLanguage(LablelLanguage->text());
+    showMainWindow();
 }
 
-void SplashWindow::openLanguage(const QString& name)
+LanguageFile::Result SplashWindow::readLanguage(const QString& name)
 {
     // A click may come before Timer1 has fired.
     Timer1.stop();
     ensureMainWindow();
-    main->myLineInputTextFile(appFolders.languageFile(name));
+    return main->myLineInputTextFile(appFolders.languageFile(name));
+}
+
+void SplashWindow::showMainWindow()
+{
     main->show();
     close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/LanguageFile.h"
 #include "settings/AppFolders.h"
 
 #include <QTimer>
@@ -25,7 +26,8 @@ public:
     SplashWindow(const AppFolders& folders, MainWindowFactory factory, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
-    // Load steps 1 to 7; run again each time the main window asks for the splash window.
+    // The load steps up to the language list; run again each time the main window asks for the
+    // splash window.
     void load();
 
     // The main window, once Timer1 has loaded it.
@@ -37,7 +39,8 @@ public:
 
 public slots:
     void Timer1_Timer();
-    // Click on lblLanguage(index), 1..16.
+    // Click on lblLanguage(index), 1..16: reads that language; only when its file was applied
+    // does it become the default in DefaultLanguage.ini.
     void chooseLanguage(int index);
     // Double click on Image1: the default language, DefaultLanguage.ini left as it is.
     void chooseDefaultLanguage();
@@ -47,7 +50,8 @@ protected:
 
 private:
     void listLanguages();
-    void openLanguage(const QString& name);
+    LanguageFile::Result readLanguage(const QString& name);
+    void showMainWindow();
     void ensureMainWindow();
     void showAgain();
     void pointerOverLanguage(int index);
