@@ -117,8 +117,11 @@ QString SettingsFiles::firstField(const QByteArray& content)
 
 QString SettingsFiles::field(const QString& value)
 {
-    const bool plain = !value.contains(u',') && !value.contains(u'"') &&
-                       (value.isEmpty() || !isBlank(value.front()));
+    // Leading blanks would be skipped, and a leading U+FEFF, written as the first bytes of the
+    // file, would be taken for a byte-order mark and dropped.
+    const bool plain =
+        !value.contains(u',') && !value.contains(u'"') &&
+        (value.isEmpty() || (!isBlank(value.front()) && value.front() != QChar(0xFEFF)));
     if (plain)
         return value;
     QString quoted = value;

@@ -21,7 +21,7 @@ QString firstField(const QByteArray& content);
 
 // value as a field that firstField gives back whole: as it is when it can be, otherwise in
 // double quotes with its quotes doubled (a value with a comma or a double quote, or one that
-// starts with a blank).
+// starts with a blank or with U+FEFF, the byte-order mark).
 QString field(const QString& value);
 
 // The first field of a file, of its first maxLineFileRead bytes; nullopt when the file does not

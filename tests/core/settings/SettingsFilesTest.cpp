@@ -149,6 +149,10 @@ const LineCase lineCases[] = {
     {"OnlyAQuote", "\"", "\"\"\"\"\r\n"},
     {"LeadingBlanks", "  English", "\"  English\"\r\n"},
     {"LeadingTab", "\tEnglish", "\"\tEnglish\"\r\n"},
+    // Unquoted, its bytes would open the file like a UTF-8 byte-order mark and be skipped.
+    {"LeadingByteOrderMark", QChar(0xFEFF) + QStringLiteral("English"),
+     "\"\xEF\xBB\xBF"
+     "English\"\r\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsWriteLine, ::testing::ValuesIn(lineCases),
