@@ -68,8 +68,12 @@ void TextLineReader::readBlock()
     text.remove(0, textPos);
     textPos = 0;
 
-    // One byte past the limit is enough to tell that the file is too big.
-    QByteArray block(qMin(blockSize, limit + 1 - consumed), Qt::Uninitialized);
+    // One byte past the limit is enough to tell that the file is too big. A file that tells its
+    // size gets a block of that size (and one byte to see its end), not a whole block.
+    qint64 wanted = qMin(blockSize, limit + 1 - consumed);
+    if (!device.isSequential())
+        wanted = qMin(wanted, qMax<qint64>(device.size() - device.pos(), 0) + 1);
+    QByteArray block(wanted, Qt::Uninitialized);
     const qint64 got = device.read(block.data(), block.size());
     if (got < 0) {
         qCInfo(lcText) << "Read error:" << device.errorString();

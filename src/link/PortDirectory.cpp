@@ -59,7 +59,11 @@ constexpr qint64 maxPortsFileRead = 64 * 1024;
 
 QByteArray readPortsFile(QFile& file)
 {
-    QByteArray text = file.read(maxPortsFileRead + 1);
+    // A plain file is read at its own size; only a device that tells none gets the whole limit.
+    qint64 wanted = maxPortsFileRead + 1;
+    if (!file.isSequential())
+        wanted = qMin(wanted, file.size() + 1);
+    QByteArray text = file.read(wanted);
     if (text.size() > maxPortsFileRead) {
         // The line the limit cuts could name a device that does not exist: it goes as well.
         text.truncate(text.lastIndexOf('\n', maxPortsFileRead - 1) + 1);
