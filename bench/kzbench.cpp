@@ -1,9 +1,10 @@
-// Throughput of frame reception and decoding against the cheapest possible pass over the same
-// bytes, so the cost of the receiver shows as a ratio and not only as a machine-bound figure.
+// Throughput of frame reception, the live feed and decoding against the cheapest possible pass over
+// the same bytes, so the cost of the receiver shows as a ratio and not only as a machine-bound
+// figure.
 
 #include "link/FrameFormat.h"
 #include "link/FrameReceiver.h"
-#include "live/LiveRecord.h"
+#include "live/LiveFeed.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,13 +54,20 @@ const std::vector<std::uint8_t>& frameStream()
     return stream;
 }
 
-class FrameCounter : public kz::FrameObserver {
-public:
-    void checksumGood(int) override { ++good; }
-    void checksumBad(int) override { ++bad; }
+struct FrameCounter {
     long good = 0;
     long bad = 0;
 };
+
+void countFrames(kz::LiveFeed& feed, FrameCounter& counter)
+{
+    QObject::connect(&feed, &kz::LiveFeed::frameDone, &feed, [&counter](int, bool good) {
+        if (good)
+            ++counter.good;
+        else
+            ++counter.bad;
+    });
+}
 
 void feedInChunks(kz::FrameReceiver& receiver, std::span<const std::uint8_t> bytes)
 {
@@ -72,9 +80,10 @@ void BM_ReceiveAndDecode(benchmark::State& state)
     const std::vector<std::uint8_t>& stream = frameStream();
 
     // The figure is only worth something if the stream really is one bad frame among good ones.
-    kz::LiveRecord checkRecord;
     FrameCounter counter;
-    kz::FrameReceiver checkReceiver(checkRecord, &counter);
+    kz::FrameReceiver checkReceiver;
+    kz::LiveFeed checkFeed(checkReceiver);
+    countFrames(checkFeed, counter);
     feedInChunks(checkReceiver, stream);
     if (counter.bad != 1 || counter.good < 1000) {
         state.SkipWithError("the benchmark stream does not decode as intended");
@@ -82,11 +91,15 @@ void BM_ReceiveAndDecode(benchmark::State& state)
     }
     state.counters["frames"] = static_cast<double>(counter.good + counter.bad);
 
+    // The feed as the program runs it: every frame reported to one follower.
     for (auto _ : state) {
-        kz::LiveRecord record;
-        kz::FrameReceiver receiver(record);
+        kz::FrameReceiver receiver;
+        kz::LiveFeed feed(receiver);
+        FrameCounter followed;
+        countFrames(feed, followed);
         feedInChunks(receiver, stream);
-        benchmark::DoNotOptimize(record);
+        benchmark::DoNotOptimize(feed.record());
+        benchmark::DoNotOptimize(followed);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(stream.size()));

@@ -3,9 +3,9 @@
 // After --seconds N it prints its resident memory and what the operation tab shows.
 #include "ResidentMemory.h"
 
-#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
 #include "link/QtSerialPort.h"
+#include "settings/AppFolders.h"
 #include "ui/Prompts.h"
 
 #include <QAction>

@@ -1,19 +1,12 @@
 #include "admin/AdminLogin.h"
 
+#include "LogCategories.h"
 #include "admin/PasswordRule.h"
-
-#include <QLoggingCategory>
 
 namespace kz {
 
-namespace {
-
 // Names and passwords are kept out of the log: a password typed into the name box would land
 // there in clear.
-Q_LOGGING_CATEGORY(lcAdmin, "kz.admin")
-
-} // namespace
-
 bool AdminLogin::login(const QString& user, const QString& password, QDate today)
 {
     if (PasswordRule::accepts(user, password, today)) {
@@ -30,6 +23,13 @@ void AdminLogin::logout()
     if (loggedIn)
         qCInfo(lcAdmin) << "supervisor logged out";
     loggedIn = false;
+}
+
+bool AdminLogin::revealsSupervisorMenu(int clockIndex, Qt::KeyboardModifiers modifiers)
+{
+    // Shift alone on the installation tab's clock; any other press on a clock hides the menu
+    // again, so it does not linger for the next user.
+    return clockIndex == 0 && modifiers == Qt::ShiftModifier;
 }
 
 QString AdminLogin::loginStatusText() const

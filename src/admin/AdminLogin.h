@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <Qt>
 
 namespace kz {
 
@@ -21,6 +22,9 @@ public:
     // an administrator already logged in stays so. Returns the flag afterwards.
     bool login(const QString& user, const QString& password, QDate today);
     void logout();
+
+    // Whether a press on system clock `clockIndex` shows the supervisor menu (or hides it).
+    static bool revealsSupervisorMenu(int clockIndex, Qt::KeyboardModifiers modifiers);
 
     // The status line after a login attempt: it tells the state, not the last entry.
     QString loginStatusText() const;

@@ -1,57 +1,42 @@
 #include "app/MainWindow.h"
 
+#include "LogCategories.h"
 #include "admin/LoginWindow.h"
-#include "lang/AbbreviationTexts.h"
-#include "lang/LanguageReceivers.h"
-#include "settings/SettingsFiles.h"
 #include "install/InstallationTab.h"
+#include "lang/BuiltInTexts.h"
+#include "lang/CaptionApplier.h"
 #include "link/PortDirectory.h"
 #include "link/SerialPort.h"
 #include "live/EngineeringMonitor.h"
-#include "live/OperationDisplay.h"
 #include "live/OperationTab.h"
-#include "systest/CriteriaPanel.h"
-#include "ui/ClickableLabel.h"
-#include "ui/DisplayColours.h"
-#include "ui/FlexGrid.h"
+#include "settings/SettingsFiles.h"
+#include "systest/AbbreviationTab.h"
+#include "systest/ReportTab.h"
+#include "systest/TroubleShootingTab.h"
 #include "ui/ImageList.h"
-#include "ui/NamedLabel.h"
 #include "ui/Prompts.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDate>
-#include <QDir>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLoggingCategory>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QSerialPortInfo>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
-#include <QTime>
 #include <QVBoxLayout>
 
 namespace kz {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcMain, "kz.app.main")
-
 // The window keeps this size whatever the engineer drags: every tab is laid out for it.
 constexpr int designWidthPx = 1024;
 constexpr int designHeightPx = 720;
 
-// Outdoor abbreviations fill the first frame of the abbreviation tab, indoor ones the second.
-constexpr std::size_t outdoorAbbreviations = 19;
+constexpr int operationTabIndex = 1;
+constexpr int abbreviationTabIndex = 3;
 
 struct TabInfo {
     const char* caption;
@@ -98,13 +83,6 @@ QString portCaption(int n)
     return QStringLiteral("COM%1").arg(n);
 }
 
-ClickableLabel* clockLabel(int index, QWidget* parent)
-{
-    auto* label = new ClickableLabel(QStringLiteral("00:00:00"), parent);
-    label->setObjectName(QStringLiteral("lblSysTemClock_%1").arg(index));
-    return label;
-}
-
 QStringList systemSerialDevices()
 {
     QStringList devices;
@@ -117,137 +95,64 @@ QStringList systemSerialDevices()
 
 MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompts& prompts,
                        QWidget* parent)
-    : QMainWindow(parent), appFolders(folders), port(serialPort), prompts(prompts)
+    : QMainWindow(parent), appFolders(folders), port(serialPort), prompts(prompts), feed(receiver),
+      session(*port, receiver), clocks(feed.record(), receiver),
+      criteriaSettings(appFolders.initialFile())
 {
     setObjectName(QStringLiteral("frmMain"));
     port->setParent(nullptr);
-    session = std::make_unique<LinkSession>(*port, record, static_cast<LinkView&>(*this));
 
     buildMenus();
     buildTabs();
     buildStatusBar();
+    connectLink();
+    connectFeed();
+    connectClocks();
+    connectSupervisor();
 
-    // 1. Caption.
-    versionText = QStringLiteral(" (V2.10 final)");
-    setWindowTitle(builtInCaption + versionText);
-
-    // 2. Frame lengths and receive buffers: the frame receiver starts with them.
-    // 3. Engineering monitor defaults.
-    monitor->Text4_20->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
-    monitor->Combo1->setCurrentIndex(0);
-    session->selectPortByList(0);
-    monitor->Combo2->setCurrentIndex(2);
-    session->receiver().setPulsesPerRevChoice(
-        static_cast<std::int16_t>(monitor->Combo2->currentText().toInt()));
-    setCommStatusText(LinkSession::waitingText);
-    setCommStatusColour(DisplayColour::Yellow);
-    monitor->VavleOutSetBar->setRange(0, EngineeringMonitor::defaultProgressMaximum);
-    monitor->VavleOutSetBar->setValue(0);
-    // 4. The indoor detail table joins with the indoor detail display.
-
-    // 5. The design size.
-    resize(designWidthPx, designHeightPx);
-    designWidth = width();
-    designHeight = height();
-    setFixedSize(designWidth, designHeight);
-
-    // 6.
+    setWindowCaption();
+    monitor->resetChoices();
+    indicators.showInitialState();
+    fixDesignSize();
     mnuAdmin->menuAction()->setVisible(false);
-
-    // 7. Built-in texts of the tables.
-    const QString installationTexts[] = {
-        QStringLiteral("No Indoor Unit"),    QStringLiteral("Outdoor Unit"),
-        QStringLiteral("Indoor Unit"),       QStringLiteral("Match Ratio"),
-        QStringLiteral("Recommended Ratio"), QStringLiteral("Selection  &OK"),
-    };
-    int entry = 21;
-    for (const QString& text : installationTexts)
-        tables.setText(LanguageSection::TabInstallation, entry++, text);
-    for (int i = 0; i < DiagnosticTexts::entryCount; ++i)
-        tables.setText(LanguageSection::PgmText, i, diagnosticTexts.entry(i));
-
-    // 8.
+    applyBuiltInTexts();
     installationTab->initialFill();
-    // 9.
     operationTab->applyGridHeader();
-    // 10. Test conclusions; the report grid and the test state join with the system test.
-    operationTab->lblOperationConlusion_0->clear();
-    if (auto* conclusion = findChild<QLabel*>(QStringLiteral("lblOperationConlusion_1")))
-        conclusion->clear();
-    // 11. Only an administrator sees the criteria; nobody is logged in yet.
-    criteriaPanel->setAdminVisible(adminLogin.adminLoggedIn());
-    // 12.
-    session->checkedPortItem = 1;
-    setPortItemChecked(1, true);
-    // 13.
-    for (int tab = 0; tab < tabCount; ++tab)
-        setTabPicture(tab, QString::fromLatin1(tabInfos[tab].picture));
-    SSTab1->setCurrentIndex(0);
-    // 14.
-    criteriaPanel->fillLists();
-
-    // 15. Settings restore.
-    appFolders.createSettingsFolder();
-    const std::optional<QString> reportPath =
-        SettingsFiles::readFirstField(appFolders.reportPathFile());
-    strReportFile = reportPath ? *reportPath : appFolders.defaultReportFile();
-    prefIndex = CriteriaFile::read(appFolders.initialFile());
-    criteriaPanel->setPositions(prefIndex);
-
-    // 16. The module tables are built in.
-    ApplyCriteria();
+    clearConclusions();
+    showAdminState();
+    setPortItemChecked(session.checkedPortItem(), true);
+    showTabPictures();
+    abbreviationTab->fillCriteriaLists();
+    restoreSettings();
+    abbreviationTab->showRestoredCriteria();
     mySystemDisplay();
-
-    // The clock runs from set-up on.
-    Timer3.setObjectName(QStringLiteral("Timer3"));
-    Timer3.setInterval(1000);
-    connect(&Timer3, &QTimer::timeout, this, &MainWindow::Timer3_Timer);
-    Timer3.start();
-
-    // 17.
+    clocks.start();
     SettingsFiles::storeProgramFolder(appFolders.programFolder);
     qCInfo(lcMain) << "set-up finished";
 }
 
-MainWindow::~MainWindow()
-{
-    // The session listens to the port; it goes first.
-    session.reset();
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus()
 {
-    QMenuBar* bar = menuBar();
+    buildSystemTestMenu();
+    buildLanguageMenu();
+    buildSupervisorMenu();
+}
 
+void MainWindow::buildSystemTestMenu()
+{
     QMenu* Menu_Select =
         namedMenu(this, QStringLiteral("Menu_Select"), QStringLiteral("System&Test"));
-    bar->addMenu(Menu_Select);
-    QMenu* Menu_ComPort =
-        namedMenu(Menu_Select, QStringLiteral("Menu_ComPort"), QStringLiteral("Comm Port"));
-    Menu_Select->addMenu(Menu_ComPort);
-    for (int n = 1; n <= 16; ++n) {
-        QAction* item =
-            namedAction(Menu_ComPort, QStringLiteral("mnuComPortSel_%1").arg(n), portCaption(n));
-        item->setCheckable(true);
-        mnuComPortSel[static_cast<std::size_t>(n)] = item;
-        connect(item, &QAction::triggered, this, [this, n] {
-            session->selectPortByMenu(n);
-            // The check mark belongs to the session's choice, not to Qt's toggling.
-            setPortItemChecked(n, true);
-        });
-    }
-    // Asking the system for its serial devices takes a while; the tips are only read with the
-    // menu open, so they are made then, fresh for adapters plugged in since.
-    connect(Menu_ComPort, &QMenu::aboutToShow, this, &MainWindow::refreshPortTips);
-
+    menuBar()->addMenu(Menu_Select);
+    buildPortMenu(Menu_Select);
     namedSeparator(Menu_Select, QStringLiteral("mnu1"));
     QAction* Menu_Start = namedAction(Menu_Select, QStringLiteral("Menu_Start"),
                                       QStringLiteral("&Start"), Qt::Key_F4);
-    connect(Menu_Start, &QAction::triggered, this, [this] { session->start(); });
+    connect(Menu_Start, &QAction::triggered, &session, &LinkSession::start);
     QAction* Menu_Pause = namedAction(Menu_Select, QStringLiteral("Menu_Pause"),
                                       QStringLiteral("&Pause"), Qt::Key_F5);
-    // The test pause joins with the system test; the port part is here.
-    connect(Menu_Pause, &QAction::triggered, this, [this] { session->closePort(); });
+    connect(Menu_Pause, &QAction::triggered, &session, &LinkSession::closePort);
     namedSeparator(Menu_Select, QStringLiteral("mnu2"));
     namedAction(Menu_Select, QStringLiteral("Menu_Retest"), QStringLiteral("&Retest"), Qt::Key_F6);
     namedSeparator(Menu_Select, QStringLiteral("mnu8"));
@@ -257,10 +162,34 @@ void MainWindow::buildMenus()
     QAction* Menu_Quit =
         namedAction(Menu_Select, QStringLiteral("Menu_Quit"), QStringLiteral("&Quit"), Qt::Key_F8);
     connect(Menu_Quit, &QAction::triggered, this, &QWidget::close);
+}
 
+void MainWindow::buildPortMenu(QMenu* parent)
+{
+    QMenu* Menu_ComPort =
+        namedMenu(parent, QStringLiteral("Menu_ComPort"), QStringLiteral("Comm Port"));
+    parent->addMenu(Menu_ComPort);
+    for (int n = 1; n <= 16; ++n) {
+        QAction* item =
+            namedAction(Menu_ComPort, QStringLiteral("mnuComPortSel_%1").arg(n), portCaption(n));
+        item->setCheckable(true);
+        mnuComPortSel[static_cast<std::size_t>(n)] = item;
+        connect(item, &QAction::triggered, this, [this, n] {
+            session.selectPortByMenu(n);
+            // The check mark belongs to the session's choice, not to Qt's toggling.
+            setPortItemChecked(n, true);
+        });
+    }
+    // Asking the system for its serial devices takes a while; the tips are only read with the
+    // menu open, so they are made then, fresh for adapters plugged in since.
+    connect(Menu_ComPort, &QMenu::aboutToShow, this, &MainWindow::refreshPortTips);
+}
+
+void MainWindow::buildLanguageMenu()
+{
     QMenu* mnuLanguage =
         namedMenu(this, QStringLiteral("mnuLanguage"), QStringLiteral("&Language"));
-    bar->addMenu(mnuLanguage);
+    menuBar()->addMenu(mnuLanguage);
     QAction* mnuLanguageSplash = namedAction(mnuLanguage, QStringLiteral("mnuLanguageSplash"),
                                              QStringLiteral("Language &select..."));
     mnuLanguageSplash->setCheckable(true);
@@ -272,23 +201,22 @@ void MainWindow::buildMenus()
     namedAction(mnuLanguage, QStringLiteral("mnuLanguageChn"),
                 QStringLiteral("&Chinese Simplified"))
         ->setVisible(false);
+}
 
+void MainWindow::buildSupervisorMenu()
+{
     mnuAdmin = namedMenu(this, QStringLiteral("mnuAdmin"), QStringLiteral("&Supervisor"));
-    bar->addMenu(mnuAdmin);
+    menuBar()->addMenu(mnuAdmin);
     mnuAdminLogin =
         namedAction(mnuAdmin, QStringLiteral("mnuAdminLogin"), QStringLiteral("Log&In..."));
-    connect(mnuAdminLogin, &QAction::triggered, this, [this] { frmLogin->open(); });
     mnuAdminLogout =
         namedAction(mnuAdmin, QStringLiteral("mnuAdminLogout"), QStringLiteral("Log&Out"));
-    mnuAdminLogout->setEnabled(false);
-    connect(mnuAdminLogout, &QAction::triggered, this, &MainWindow::mnuAdminLogout_Click);
-    // A window of its own, not modal; as a child it goes when the main window goes.
-    frmLogin = new LoginWindow(this);
-    connect(frmLogin, &LoginWindow::loginRequested, this, &MainWindow::cmdLogin_Click);
     namedSeparator(mnuAdmin, QStringLiteral("mnu4"));
     QAction* mnuSplash =
         namedAction(mnuAdmin, QStringLiteral("mnuSplash"), QStringLiteral("&Splash"));
     connect(mnuSplash, &QAction::triggered, this, &MainWindow::splashRequested);
+    // A window of its own, not modal; as a child it goes when the main window goes.
+    frmLogin = new LoginWindow(this);
 }
 
 void MainWindow::buildTabs()
@@ -298,93 +226,25 @@ void MainWindow::buildTabs()
     SSTab1 = new QTabWidget(central);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     layout->addWidget(SSTab1);
-
     // The engineering monitor is part of the window but never shown.
     monitor = new EngineeringMonitor(central);
     monitor->hide();
-    connect(monitor, &EngineeringMonitor::startRequested, this, [this] { session->start(); });
-    connect(monitor, &EngineeringMonitor::pauseRequested, this, [this] { session->pause(); });
-    connect(monitor, &EngineeringMonitor::quitRequested, this, &QWidget::close);
-    connect(monitor, &EngineeringMonitor::portListChosen, this,
-            [this](int position) { session->selectPortByList(position); });
-    connect(monitor, &EngineeringMonitor::fanPulsesChosen, this, [this](int pulses) {
-        session->receiver().setPulsesPerRevChoice(static_cast<std::int16_t>(pulses));
-    });
     setCentralWidget(central);
 
-    const auto clockRow = [this](QWidget* tab, int index, int captionIndex) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(namedLabel(QStringLiteral("lblOutdoorDisp_%1").arg(captionIndex),
-                                  QStringLiteral("Refrigeration System Clock"), tab));
-        lblSysTemClock[static_cast<std::size_t>(index)] = clockLabel(index, tab);
-        row->addWidget(lblSysTemClock[static_cast<std::size_t>(index)]);
-        row->addStretch();
-        return row;
-    };
-
     installationTab = new InstallationTab(tables);
-    installationTab->addFooter(clockRow(installationTab, 0, 49));
-    connect(installationTab, &InstallationTab::statusText, this, &MainWindow::setStatusText);
-
-    operationTab = new OperationTab;
-    lblSysTemClock[1] = operationTab->lblSysTemClock_1;
-    connect(operationTab, &OperationTab::abbreviationLinkClicked, this,
-            [this] { SSTab1->setCurrentIndex(3); });
-
-    auto* report = new QWidget;
-    report->setObjectName(QStringLiteral("ReportTab"));
-    auto* reportLayout = new QVBoxLayout(report);
-    reportLayout->addStretch();
-    auto* conclusion = namedLabel(QStringLiteral("lblOperationConlusion_1"), QString(), report);
-    reportLayout->addWidget(conclusion);
-    reportLayout->addLayout(clockRow(report, 2, 25));
-
-    auto* abbreviations = new QWidget;
-    abbreviations->setObjectName(QStringLiteral("AbbreviationTab"));
-    auto* abbreviationLayout = new QHBoxLayout(abbreviations);
-    QGroupBox* abbreviationFrames[2];
-    for (int i = 0; i < 2; ++i) {
-        abbreviationFrames[i] = new QGroupBox(QStringLiteral("Abbreviation Description"));
-        abbreviationFrames[i]->setObjectName(QStringLiteral("fraAbbreviation_%1").arg(i));
-        new QVBoxLayout(abbreviationFrames[i]);
-        abbreviationLayout->addWidget(abbreviationFrames[i], 1);
-    }
-    for (std::size_t i = 0; i < abbreviationTexts.size(); ++i) {
-        QGroupBox* frame = abbreviationFrames[i < outdoorAbbreviations ? 0 : 1];
-        QLabel* label =
-            namedLabel(QStringLiteral("lblOutdoorDisp_%1").arg(abbreviationLabelIndexes[i]),
-                       QString::fromUtf16(abbreviationTexts[i]), frame);
-        label->setWordWrap(true);
-        frame->layout()->addWidget(label);
-    }
-    for (QGroupBox* frame : abbreviationFrames)
-        static_cast<QVBoxLayout*>(frame->layout())->addStretch();
-    criteriaPanel = new CriteriaPanel(abbreviations);
-    criteriaPanel->setFixedWidth(400);
-    abbreviationLayout->addWidget(criteriaPanel);
-    connect(criteriaPanel, &CriteriaPanel::saveRequested, this, &MainWindow::SaveCriteria);
-
-    auto* troubleShooting = new QWidget;
-    troubleShooting->setObjectName(QStringLiteral("TroubleShootingTab"));
-    auto* troubleLayout = new QVBoxLayout(troubleShooting);
-    for (const char* name : {"fraCool", "fraHeat"}) {
-        auto* frame = new QGroupBox(troubleShooting);
-        frame->setObjectName(QString::fromLatin1(name));
-        frame->setFlat(true);
-        troubleLayout->addWidget(frame, 1);
-    }
-
-    QWidget* tabs[tabCount] = {installationTab, operationTab, report, abbreviations,
-                               troubleShooting};
+    operationTab = new OperationTab(feed.record(), diagnosticTexts);
+    reportTab = new ReportTab;
+    abbreviationTab = new AbbreviationTab(criteriaSettings);
+    troubleShootingTab = new TroubleShootingTab;
+    QWidget* tabs[tabCount] = {installationTab, operationTab, reportTab, abbreviationTab,
+                               troubleShootingTab};
     for (int i = 0; i < tabCount; ++i)
         SSTab1->addTab(tabs[i], QString::fromLatin1(tabInfos[i].caption));
 
-    for (int i = 0; i < 3; ++i) {
-        connect(lblSysTemClock[static_cast<std::size_t>(i)], &ClickableLabel::pressed, this,
-                [this, i](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint) {
-                    systemClockPressed(i, button, modifiers);
-                });
-    }
+    connect(installationTab, &InstallationTab::statusText, this, &MainWindow::setStatusText);
+    connect(abbreviationTab, &AbbreviationTab::statusText, this, &MainWindow::setStatusText);
+    connect(operationTab, &OperationTab::abbreviationLinkClicked, this,
+            [this] { SSTab1->setCurrentIndex(abbreviationTabIndex); });
 }
 
 void MainWindow::buildStatusBar()
@@ -395,6 +255,115 @@ void MainWindow::buildStatusBar()
     statusPanel = new QLabel(bar);
     statusPanel->setObjectName(QStringLiteral("StatusBar1_1"));
     bar->addWidget(statusPanel, 1);
+}
+
+void MainWindow::connectLink()
+{
+    connect(monitor, &EngineeringMonitor::startRequested, &session, &LinkSession::start);
+    connect(monitor, &EngineeringMonitor::pauseRequested, &session, &LinkSession::pause);
+    connect(monitor, &EngineeringMonitor::quitRequested, this, &QWidget::close);
+    connect(monitor, &EngineeringMonitor::portListChosen, &session, &LinkSession::selectPortByList);
+    connect(monitor, &EngineeringMonitor::fanPulsesChosen, this,
+            [this](int pulses) { feed.setPulsesPerRevChoice(static_cast<std::int16_t>(pulses)); });
+
+    connect(&session, &LinkSession::started, &indicators, &LinkIndicators::started);
+    connect(&session, &LinkSession::paused, &indicators, &LinkIndicators::paused);
+    connect(&session, &LinkSession::portItemChanged, &indicators, &LinkIndicators::portItemChanged);
+    connect(&session, &LinkSession::bytesArrived, &indicators, &LinkIndicators::bytesArrived);
+    connect(&session, &LinkSession::lineSilent, &indicators, &LinkIndicators::lineSilent);
+    connect(&session, &LinkSession::connectionLost, &indicators, &LinkIndicators::connectionLost);
+    connect(&session, &LinkSession::portError, this, [this](const QString& text) {
+        prompts.message(this, text, QStringLiteral("Com port error..."));
+    });
+
+    connect(&indicators, &LinkIndicators::commStatusText, monitor,
+            &EngineeringMonitor::setCommStatusText);
+    connect(&indicators, &LinkIndicators::commStatusColour, monitor,
+            &EngineeringMonitor::setCommStatusColour);
+    connect(&indicators, &LinkIndicators::progressMaximumChanged, monitor,
+            &EngineeringMonitor::setProgressMaximum);
+    connect(&indicators, &LinkIndicators::progressChanged, monitor,
+            &EngineeringMonitor::setProgressValue);
+    connect(&indicators, &LinkIndicators::checksumBoxChanged, monitor,
+            &EngineeringMonitor::showChecksum);
+    connect(&indicators, &LinkIndicators::operationTabPictureChanged, this,
+            [this](const QString& key) { setTabPicture(operationTabIndex, key); });
+    connect(&indicators, &LinkIndicators::operationTabWanted, this,
+            [this] { SSTab1->setCurrentIndex(operationTabIndex); });
+    connect(&indicators, &LinkIndicators::statusText, this, &MainWindow::setStatusText);
+    connect(&indicators, &LinkIndicators::portItemChecked, this, &MainWindow::setPortItemChecked);
+}
+
+void MainWindow::connectFeed()
+{
+    connect(&feed, &LiveFeed::frameBegun, &indicators, &LinkIndicators::frameBegun);
+    connect(&feed, &LiveFeed::frameProgress, &indicators, &LinkIndicators::frameProgress);
+    connect(&feed, &LiveFeed::checksumChecked, &indicators, &LinkIndicators::checksumChecked);
+    connect(&feed, &LiveFeed::showRecord, operationTab, &OperationTab::showRecord);
+    connect(&feed, &LiveFeed::decoded, &clocks, &LiveClocks::decoded);
+    connect(&feed, &LiveFeed::frameDone, &indicators, &LinkIndicators::frameDone);
+}
+
+void MainWindow::connectClocks()
+{
+    connect(&clocks, &LiveClocks::timeOfDay, monitor, &EngineeringMonitor::showTimeOfDay);
+    connect(&clocks, &LiveClocks::clocksChanged, installationTab, &InstallationTab::showClock);
+    connect(&clocks, &LiveClocks::clocksChanged, operationTab, &OperationTab::showClocks);
+    connect(&clocks, &LiveClocks::clocksChanged, reportTab, &ReportTab::showClock);
+    connect(installationTab, &InstallationTab::systemClockPressed, this,
+            &MainWindow::systemClockPressed);
+    connect(operationTab, &OperationTab::systemClockPressed, this, &MainWindow::systemClockPressed);
+    connect(reportTab, &ReportTab::systemClockPressed, this, &MainWindow::systemClockPressed);
+}
+
+void MainWindow::connectSupervisor()
+{
+    connect(mnuAdminLogin, &QAction::triggered, frmLogin, &LoginWindow::open);
+    connect(mnuAdminLogout, &QAction::triggered, this, &MainWindow::logout);
+    connect(frmLogin, &LoginWindow::loginRequested, this, &MainWindow::login);
+}
+
+void MainWindow::setWindowCaption()
+{
+    versionText = QStringLiteral(" (V2.10 final)");
+    setWindowTitle(builtInCaption + versionText);
+}
+
+void MainWindow::fixDesignSize()
+{
+    resize(designWidthPx, designHeightPx);
+    designWidth = width();
+    designHeight = height();
+    setFixedSize(designWidth, designHeight);
+}
+
+void MainWindow::applyBuiltInTexts()
+{
+    setInstallationBuiltIns(tables);
+    for (int i = 0; i < DiagnosticTexts::entryCount; ++i)
+        tables.setText(LanguageSection::PgmText, i, diagnosticTexts.entry(i));
+}
+
+void MainWindow::clearConclusions()
+{
+    operationTab->clearConclusion();
+    reportTab->clearConclusion();
+}
+
+void MainWindow::showTabPictures()
+{
+    for (int tab = 0; tab < tabCount; ++tab)
+        setTabPicture(tab, QString::fromLatin1(tabInfos[tab].picture));
+    SSTab1->setCurrentIndex(0);
+}
+
+void MainWindow::restoreSettings()
+{
+    appFolders.createSettingsFolder();
+    const std::optional<QString> reportPath =
+        SettingsFiles::readFirstField(appFolders.reportPathFile());
+    strReportFile = reportPath ? *reportPath : appFolders.defaultReportFile();
+    criteriaSettings.restore();
 }
 
 void MainWindow::refreshPortTips()
@@ -417,12 +386,16 @@ void MainWindow::setTabPicture(int tab, const QString& key)
     SSTab1->setTabIcon(tab, ImageList::icon(key));
 }
 
-void MainWindow::systemClockPressed(int index, Qt::MouseButton, Qt::KeyboardModifiers modifiers)
+void MainWindow::setPortItemChecked(int item, bool checked)
 {
-    // Shift alone on the installation tab's clock reveals the supervisor menu; any other press
-    // on a clock hides it again, so it does not linger for the next user.
-    const bool reveal = index == 0 && modifiers == Qt::ShiftModifier;
-    mnuAdmin->menuAction()->setVisible(reveal);
+    if (item < 1 || item > 16)
+        return;
+    mnuComPortSel[static_cast<std::size_t>(item)]->setChecked(checked);
+}
+
+void MainWindow::systemClockPressed(int clockIndex, Qt::KeyboardModifiers modifiers)
+{
+    mnuAdmin->menuAction()->setVisible(AdminLogin::revealsSupervisorMenu(clockIndex, modifiers));
 }
 
 LanguageFile::Result MainWindow::myLineInputTextFile(const QString& strFileName)
@@ -431,82 +404,31 @@ LanguageFile::Result MainWindow::myLineInputTextFile(const QString& strFileName)
     // The diagnostic texts are read from the tables even when the file stopped early.
     for (int i = 0; i < DiagnosticTexts::entryCount; ++i)
         diagnosticTexts.setEntry(i, tables.text(LanguageSection::PgmText, i));
-    if (result == LanguageFile::Result::complete) {
+    if (result == LanguageFile::Result::complete)
         applyTexts();
-        // The language's lines for the indoor units say "Normal". A unit in fault must not read
-        // as normal until its code happens to change, so its line is drawn again at once.
-        bool faultShown = false;
-        for (IndoorRecord& unit : record.indoorUnits) {
-            if (unit.DiagShown != 0) {
-                unit.DiagShown = -1;
-                faultShown = true;
-            }
-        }
-        if (faultShown)
-            mySystemDisplay();
-    } else
+    else
         qCInfo(lcMain) << "Language file" << strFileName << "not applied";
     return result;
 }
 
 void MainWindow::applyTexts()
 {
-    for (const LanguageReceiver& receiver : languageReceivers()) {
-        const QString text = tables.text(receiver.section, receiver.entry);
-        switch (receiver.kind) {
-        case LanguageReceiver::Kind::control:
-            applyText(receiver.name, text);
-            break;
-        case LanguageReceiver::Kind::tab:
-            SSTab1->setTabText(receiver.index, text);
-            break;
-        case LanguageReceiver::Kind::windowCaption:
-            setWindowTitle(text + versionText);
-            break;
-        case LanguageReceiver::Kind::gridRowLabel:
-            operationTab->mshfIndoorData->setTextMatrix(receiver.index, 0, text);
-            break;
-        case LanguageReceiver::Kind::gridColumnLabel:
-            operationTab->mshfIndoorData->setTextMatrix(0, receiver.index, text);
-            break;
-        }
-    }
-    // Entries 20 and 21 act beyond a caption: the warning goes away and empty positions take
-    // the new no-indoor text.
+    applyCaptions(
+        tables,
+        {.window = this,
+         .tabCaption = [this](int tab, const QString& text) { SSTab1->setTabText(tab, text); },
+         .windowCaption = [this](const QString& text) { setWindowTitle(text + versionText); },
+         .gridHeader =
+             [this](int row, int column, const QString& text) {
+                 operationTab->setIndoorHeaderText(row, column, text);
+             }});
     installationTab->languageApplied();
-}
-
-void MainWindow::applyText(const QString& name, const QString& text)
-{
-    // Menus are found through their own object; their titles live on the menu.
-    if (auto* menu = findChild<QMenu*>(name)) {
-        menu->setTitle(text);
-        return;
-    }
-    if (auto* action = findChild<QAction*>(name)) {
-        action->setText(text);
-        return;
-    }
-    QWidget* widget = findChild<QWidget*>(name);
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(text);
-    else if (auto* frame = qobject_cast<QGroupBox*>(widget))
-        frame->setTitle(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        button->setText(text);
-    else if (auto* box = qobject_cast<QLineEdit*>(widget))
-        box->setText(text);
-    else if (auto* textBox = qobject_cast<QTextEdit*>(widget))
-        textBox->setPlainText(text);
-    else if (widget && widget->metaObject()->indexOfProperty("text") >= 0)
-        widget->setProperty("text", text);
-    else if (widget)
-        qCWarning(lcMain) << "No caption to set on" << name;
+    operationTab->languageApplied();
 }
 
 void MainWindow::mySystemDisplay()
 {
-    OperationDisplay::refresh(record, diagnosticTexts, *operationTab);
+    operationTab->showRecord();
 }
 
 void MainWindow::showAdminState()
@@ -514,59 +436,28 @@ void MainWindow::showAdminState()
     const bool loggedIn = adminLogin.adminLoggedIn();
     mnuAdminLogin->setEnabled(!loggedIn);
     mnuAdminLogout->setEnabled(loggedIn);
-    criteriaPanel->setAdminVisible(loggedIn);
+    abbreviationTab->setAdminVisible(loggedIn);
 }
 
-void MainWindow::cmdLogin_Click(const QString& user, const QString& password)
+void MainWindow::login(const QString& user, const QString& password)
 {
     adminLogin.login(user, password, QDate::currentDate());
     setStatusText(adminLogin.loginStatusText());
     showAdminState();
     if (adminLogin.adminLoggedIn())
-        SSTab1->setCurrentIndex(3);
+        SSTab1->setCurrentIndex(abbreviationTabIndex);
 }
 
-void MainWindow::mnuAdminLogout_Click()
+void MainWindow::logout()
 {
     adminLogin.logout();
     showAdminState();
     setStatusText(AdminLogin::logoutStatusText);
 }
 
-void MainWindow::ApplyCriteria()
+void MainWindow::setStatusText(const QString& text)
 {
-    criteria = criteriaPanel->ApplyCriteria();
-}
-
-bool MainWindow::SaveCriteria()
-{
-    const CriteriaFile::Positions chosen = criteriaPanel->positions();
-    QString error;
-    // A failed save keeps the thresholds in use, and says so: the administrator must not leave
-    // believing the site runs on criteria that a restart would lose.
-    if (!CriteriaFile::write(appFolders.initialFile(), chosen, &error)) {
-        setStatusText(error);
-        return false;
-    }
-    prefIndex = chosen;
-    ApplyCriteria();
-    setStatusText(QDir::toNativeSeparators(appFolders.initialFile()) +
-                  QStringLiteral(" File has been saved..."));
-    return true;
-}
-
-void MainWindow::Timer3_Timer()
-{
-    monitor->Text4_20->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
-    clock.tick(record, session->receiver().commActivity);
-    const QString compressor = SystemClock::format(clock.compClockSeconds);
-    for (ClickableLabel* label : lblSysTemClock) {
-        if (label->text() != compressor)
-            label->setText(compressor);
-    }
-    const QString defrost = SystemClock::format(clock.defrostClockSeconds);
-    if (operationTab->lblDefrostTime->text() != defrost)
-        operationTab->lblDefrostTime->setText(defrost);
+    statusPanel->setText(text);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)
@@ -580,84 +471,14 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    session->closePort();
-    Timer3.stop();
+    session.closePort();
+    clocks.timer().stop();
     event->accept();
     // Every other window goes with this one, so that nothing keeps the program alive.
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != this && window->isWindow())
             window->close();
     }
-}
-
-void MainWindow::setCommStatusText(const QString& text)
-{
-    monitor->CommStatusTxT->setText(text);
-}
-
-void MainWindow::setCommStatusColour(DisplayColour colour)
-{
-    setTextColour(monitor->CommStatusTxT, colour);
-}
-
-void MainWindow::setProgressMaximum(int maximum)
-{
-    monitor->VavleOutSetBar->setMaximum(maximum);
-}
-
-void MainWindow::setProgressValue(int value)
-{
-    monitor->VavleOutSetBar->setValue(value);
-}
-
-void MainWindow::setChecksumBox(bool good)
-{
-    monitor->showChecksum(good);
-}
-
-void MainWindow::setOperationTabPicture(const QString& key)
-{
-    setTabPicture(1, key);
-}
-
-void MainWindow::showOperationTab()
-{
-    SSTab1->setCurrentIndex(1);
-}
-
-void MainWindow::setStatusText(const QString& text)
-{
-    statusPanel->setText(text);
-}
-
-void MainWindow::showPortError(const QString& text)
-{
-    prompts.message(this, text, QStringLiteral("Com port error..."));
-}
-
-void MainWindow::setPortItemChecked(int item, bool checked)
-{
-    if (item < 1 || item > 16)
-        return;
-    mnuComPortSel[static_cast<std::size_t>(item)]->setChecked(checked);
-}
-
-void MainWindow::systemDisplay()
-{
-    mySystemDisplay();
-}
-
-void MainWindow::testStartCheck()
-{
-    // The automatic test start joins with the system test.
-}
-
-void MainWindow::frameDecoded(int /*frameType*/, const DecodeEffects& effects)
-{
-    if (!effects.restartClock)
-        return;
-    clock.reload(record);
-    Timer3.start();
 }
 
 } // namespace kz

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "admin/AdminLogin.h"
-#include "settings/AppFolders.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageTables.h"
+#include "link/FrameReceiver.h"
+#include "link/LinkIndicators.h"
 #include "link/LinkSession.h"
 #include "live/DiagnosticTexts.h"
-#include "live/LiveRecord.h"
-#include "live/SystemClock.h"
-#include "systest/Criteria.h"
-#include "systest/CriteriaFile.h"
+#include "live/LiveClocks.h"
+#include "live/LiveFeed.h"
+#include "settings/AppFolders.h"
+#include "systest/CriteriaSettings.h"
 
 #include <QMainWindow>
-#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -24,18 +24,20 @@ class QTabWidget;
 
 namespace kz {
 
-class ClickableLabel;
-class CriteriaPanel;
+class AbbreviationTab;
 class EngineeringMonitor;
 class InstallationTab;
 class LoginWindow;
 class OperationTab;
 class Prompts;
+class ReportTab;
 class SerialPort;
+class TroubleShootingTab;
 
-// frmMain: the working window and the owner of the run-time state (serial link, live record,
-// language tables, clocks). Built hidden by the splash window; shown once a language is chosen.
-class MainWindow : public QMainWindow, private LinkView {
+// frmMain: the composition root. It creates the serial link, the live feed, the clocks and one
+// class per tab, connects them and runs the set-up in its order; the decisions live in those
+// parts. Built hidden by the splash window; shown once a language is chosen.
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static inline const QString builtInCaption =
@@ -54,28 +56,17 @@ public:
 
     QString versionText;
     QString strReportFile;
-    // The list positions of the 15 criteria selectors as last restored or saved.
-    CriteriaFile::Positions prefIndex = CriteriaFile::defaults;
-    // The thresholds and start delays the system test works with.
-    Criteria criteria;
 
-    // The criteria selectors into the thresholds, and the captions that show them.
-    void ApplyCriteria();
-    // The administrator flag; the criteria settings are shown exactly while it is set.
+    const Criteria& criteria() const { return criteriaSettings.criteria; }
+    const CriteriaFile::Positions& prefIndex() const { return criteriaSettings.prefIndex; }
     const AdminLogin& admin() const { return adminLogin; }
-    // frmLogin's button: checks the entry against today's password and shows the outcome.
-    void cmdLogin_Click(const QString& user, const QString& password);
-    void mnuAdminLogout_Click();
-
-    // cmdOK: stores the selectors' positions in "Initial.ini", then applies them.
-    bool SaveCriteria();
-
     const AppFolders& folders() const { return appFolders; }
     LanguageTables& languageTables() { return tables; }
-    LiveRecord& liveRecord() { return record; }
-    LinkSession& link() { return *session; }
-    SystemClock& systemClock() { return clock; }
-    QTimer& clockTimer() { return Timer3; }
+    LiveFeed& liveFeed() { return feed; }
+    LiveRecord& liveRecord() { return feed.recordForTest(); }
+    LinkSession& link() { return session; }
+    LiveClocks& liveClocks() { return clocks; }
+    QTimer& clockTimer() { return clocks.timer(); }
     QSize designSize() const { return QSize(designWidth, designHeight); }
     // The picture key ("yes" or "error") a tab carries.
     QString tabPicture(int tab) const;
@@ -85,7 +76,8 @@ signals:
     void splashRequested();
 
 public slots:
-    void Timer3_Timer();
+    void Timer3_Timer() { clocks.Timer3_Timer(); }
+    void setStatusText(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -93,51 +85,57 @@ protected:
 
 private:
     void buildMenus();
+    void buildSystemTestMenu();
+    void buildPortMenu(QMenu* parent);
+    void buildLanguageMenu();
+    void buildSupervisorMenu();
     void buildTabs();
     void buildStatusBar();
+    void connectLink();
+    void connectFeed();
+    void connectClocks();
+    void connectSupervisor();
+
+    void setWindowCaption();
+    void fixDesignSize();
+    void applyBuiltInTexts();
+    void clearConclusions();
+    void showTabPictures();
+    void restoreSettings();
+
     void applyTexts();
-    void applyText(const QString& name, const QString& text);
     void setTabPicture(int tab, const QString& key);
-    void systemClockPressed(int index, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void setPortItemChecked(int item, bool checked);
     void refreshPortTips();
     void showAdminState();
-
-    // LinkView
-    void setCommStatusText(const QString& text) override;
-    void setCommStatusColour(DisplayColour colour) override;
-    void setProgressMaximum(int maximum) override;
-    void setProgressValue(int value) override;
-    void setChecksumBox(bool good) override;
-    void setOperationTabPicture(const QString& key) override;
-    void showOperationTab() override;
-    void setStatusText(const QString& text) override;
-    void showPortError(const QString& text) override;
-    void setPortItemChecked(int item, bool checked) override;
-    void systemDisplay() override;
-    void testStartCheck() override;
-    void frameDecoded(int frameType, const DecodeEffects& effects) override;
+    void login(const QString& user, const QString& password);
+    void logout();
+    void systemClockPressed(int clockIndex, Qt::KeyboardModifiers modifiers);
 
     AppFolders appFolders;
     std::unique_ptr<SerialPort> port;
     Prompts& prompts;
-    LiveRecord record;
     LanguageTables tables;
     DiagnosticTexts diagnosticTexts;
-    SystemClock clock;
-    std::unique_ptr<LinkSession> session;
+    FrameReceiver receiver;
+    LiveFeed feed;
+    LinkSession session;
+    LinkIndicators indicators;
+    LiveClocks clocks;
     AdminLogin adminLogin;
-    LoginWindow* frmLogin = nullptr;
-    QTimer Timer3;
+    CriteriaSettings criteriaSettings;
     int designWidth = 0;
     int designHeight = 0;
 
     QTabWidget* SSTab1 = nullptr;
     InstallationTab* installationTab = nullptr;
-    CriteriaPanel* criteriaPanel = nullptr;
     OperationTab* operationTab = nullptr;
+    ReportTab* reportTab = nullptr;
+    AbbreviationTab* abbreviationTab = nullptr;
+    TroubleShootingTab* troubleShootingTab = nullptr;
     EngineeringMonitor* monitor = nullptr;
+    LoginWindow* frmLogin = nullptr;
     QLabel* statusPanel = nullptr;
-    std::array<ClickableLabel*, 3> lblSysTemClock{};
     QMenu* mnuAdmin = nullptr;
     QAction* mnuAdminLogin = nullptr;
     QAction* mnuAdminLogout = nullptr;

@@ -1,5 +1,6 @@
 #include "app/SplashWindow.h"
 
+#include "LogCategories.h"
 #include "app/MainWindow.h"
 #include "lang/LanguageDirectory.h"
 #include "settings/SettingsFiles.h"
@@ -9,14 +10,11 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSplash, "kz.app.splash")
 
 const QColor blue(0, 0, 255);
 const QColor magenta(255, 0, 255);
@@ -93,17 +91,26 @@ SplashWindow::~SplashWindow() = default;
 void SplashWindow::load()
 {
     languageCount = 0;
-    // The folders come from the program folder; there is no system folder to find.
     languageFound = false;
     appFolders.createSettingsFolder();
     appFolders.createLanguageFolder();
+    readDefaultLanguage();
+    // No component files to install: the widgets are linked into the program.
+    bringLanguageFilesIn();
+    listLanguages();
+}
+
+void SplashWindow::readDefaultLanguage()
+{
     if (const auto name = SettingsFiles::readFirstField(appFolders.defaultLanguageFile()))
         sLanguageName = *name;
-    // There are no component files to install: the widgets are linked into the program.
+}
+
+void SplashWindow::bringLanguageFilesIn()
+{
     LanguageDirectory::relocateStrayFiles(appFolders.programFolder, appFolders.languageFolder);
     // A first start has an empty language folder: it gets the languages shipped inside.
     LanguageDirectory::installBundled(QStringLiteral(":/language"), appFolders.languageFolder);
-    listLanguages();
 }
 
 void SplashWindow::listLanguages()

@@ -26,8 +26,8 @@ public:
     SplashWindow(const AppFolders& folders, MainWindowFactory factory, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
-    // The load steps up to the language list; run again each time the main window asks for the
-    // splash window.
+    // Folders, the default language and the list of languages; run again each time the main
+    // window asks for the splash window.
     void load();
 
     // The main window, once Timer1 has loaded it.
@@ -49,6 +49,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void readDefaultLanguage();
+    void bringLanguageFilesIn();
     void listLanguages();
     LanguageFile::Result readLanguage(const QString& name);
     void showMainWindow();

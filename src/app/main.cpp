@@ -1,7 +1,7 @@
-#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "link/QtSerialPort.h"
+#include "settings/AppFolders.h"
 #include "ui/Prompts.h"
 
 #include <QApplication>

@@ -1,14 +1,15 @@
 #include "install/InstallationTab.h"
 
-#include "lang/LanguageTables.h"
 #include "install/MatchRatio.h"
 #include "install/UnitCatalogue.h"
 #include "install/UnitDropLabel.h"
 #include "install/UnitTypePicture.h"
+#include "lang/LanguageTables.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"
 #include "ui/ImageList.h"
 #include "ui/NamedLabel.h"
+#include "ui/SystemClockRow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,11 +38,6 @@ void showPicture(QLabel* label, const QString& key, const QSize& size)
         label->clear();
     else
         label->setPixmap(ImageList::pixmap(key, size));
-}
-
-QString installationText(const LanguageTables& tables, int entry)
-{
-    return tables.text(LanguageSection::TabInstallation, entry);
 }
 
 } // namespace
@@ -178,18 +174,23 @@ InstallationTab::InstallationTab(const LanguageTables& languageTables, QWidget* 
     }
     layout->addLayout(positions);
 
+    clockRow = new SystemClockRow(0, 49, this);
+    clockRow->rowLayout()->addStretch();
+    layout->addWidget(clockRow);
+    connect(clockRow, &SystemClockRow::clockPressed, this, &InstallationTab::systemClockPressed);
+
     connect(cmbUnits[0], &QComboBox::currentIndexChanged, this, &InstallationTab::outdoorChosen);
     connect(cmdSelOK, &QPushButton::clicked, this, &InstallationTab::SelectionOK);
 }
 
-void InstallationTab::addFooter(QLayout* row)
+void InstallationTab::showClock(const QString& compressor)
 {
-    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    clockRow->showTime(compressor);
 }
 
 QString InstallationTab::noIndoorText() const
 {
-    return installationText(tables, 21);
+    return tables.text(InstallationText::NoIndoorUnit);
 }
 
 void InstallationTab::initialFill()
@@ -309,11 +310,11 @@ void InstallationTab::SelectionOK()
     for (int p = 1; p <= UnitCatalogue::positionCount; ++p)
         input.indoorModels[static_cast<std::size_t>(p - 1)] =
             cmbUnits[static_cast<std::size_t>(p)]->currentText();
-    input.warningText = installationText(tables, 20);
-    input.outdoorLabel = installationText(tables, 22);
-    input.indoorLabel = installationText(tables, 23);
-    input.ratioLabel = installationText(tables, 24);
-    input.recommendedLabel = installationText(tables, 25);
+    input.warningText = tables.text(InstallationText::MatchWarning);
+    input.outdoorLabel = tables.text(InstallationText::OutdoorUnit);
+    input.indoorLabel = tables.text(InstallationText::IndoorUnit);
+    input.ratioLabel = tables.text(InstallationText::MatchRatio);
+    input.recommendedLabel = tables.text(InstallationText::RecommendedRatio);
     const MatchRatioResult result = checkMatchRatio(input);
 
     showInstallInfo(result.summary);

@@ -13,6 +13,7 @@ class QTextEdit;
 namespace kz {
 
 class ClickableLabel;
+class SystemClockRow;
 class LanguageTables;
 class UnitDropLabel;
 class UnitTypePicture;
@@ -44,8 +45,6 @@ public:
     // After a language file was applied: empty positions take the new no-indoor text and the
     // warning label goes away; placed units stay.
     void languageApplied();
-    // The clock row of the tab, made by the main window.
-    void addFooter(QLayout* row);
 
     // The text of txtInstallInfo, as a language file or the check gives it.
     void showInstallInfo(const QString& text);
@@ -61,8 +60,12 @@ public:
     QString indoorPicture(int p) const;
     QString outdoorPicture() const;
 
+public slots:
+    void showClock(const QString& compressor);
+
 signals:
     void statusText(const QString& text);
+    void systemClockPressed(int clockIndex, Qt::KeyboardModifiers modifiers);
 
 private:
     void outdoorChosen(int index);
@@ -72,6 +75,7 @@ private:
     QString noIndoorText() const;
 
     const LanguageTables& tables;
+    SystemClockRow* clockRow = nullptr;
 };
 
 } // namespace kz

@@ -1,15 +1,13 @@
 #include "lang/LanguageDirectory.h"
 
+#include "LogCategories.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLanguageFolder, "kz.app.languagefolder")
 
 const QString prefix = QStringLiteral("language_");
 const QString extension = QStringLiteral(".ini");

@@ -3,17 +3,16 @@
 #include "lang/LanguageTables.h"
 #include "lang/TextLineReader.h"
 
+#include "LogCategories.h"
+
 #include <QBuffer>
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <optional>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLanguage, "kz.app.language")
 
 using Result = LanguageFile::Result;
 

@@ -1,6 +1,6 @@
 #include "lang/LanguageReceivers.h"
 
-#include "lang/AbbreviationTexts.h"
+#include "lang/BuiltInTexts.h"
 
 namespace kz {
 

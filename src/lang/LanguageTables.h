@@ -22,6 +22,18 @@ enum class LanguageSection {
     PgmText,
 };
 
+// [TAB_INSTALLATION] entries that the program reads when it needs them, rather than copying them
+// into a control once.
+enum class InstallationText {
+    MatchWarning = 20,
+    NoIndoorUnit = 21,
+    OutdoorUnit = 22,
+    IndoorUnit = 23,
+    MatchRatio = 24,
+    RecommendedRatio = 25,
+    SelectionOk = 26,
+};
+
 // The nine string tables a language file fills, one per section, indexed from 0. Entries a file
 // does not reach keep what they held before.
 class LanguageTables {
@@ -53,6 +65,15 @@ public:
     QString text(LanguageSection section, int entry) const;
     // Out-of-range entries are ignored.
     void setText(LanguageSection section, int entry, const QString& text);
+
+    QString text(InstallationText entry) const
+    {
+        return text(LanguageSection::TabInstallation, static_cast<int>(entry));
+    }
+    void setText(InstallationText entry, const QString& value)
+    {
+        setText(LanguageSection::TabInstallation, static_cast<int>(entry), value);
+    }
 
 private:
     std::array<std::vector<QString>, sectionCount> tables;

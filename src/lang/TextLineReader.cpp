@@ -1,15 +1,14 @@
 #include "lang/TextLineReader.h"
 
+#include "LogCategories.h"
+
 #include <QBuffer>
-#include <QLoggingCategory>
 
 #include <limits>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcText, "kz.app.text")
 
 constexpr qint64 blockSize = 64 * 1024;
 

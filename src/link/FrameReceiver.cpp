@@ -1,37 +1,50 @@
 #include "link/FrameReceiver.h"
 
-#include "link/FrameFormat.h"
-#include "live/LiveRecord.h"
-
 #include <algorithm>
 
 namespace kz {
 
 namespace {
-// A do-nothing observer keeps the byte step free of null checks.
-FrameObserver silentObserver;
+// A do-nothing listener keeps the byte step free of null checks.
+FrameListener silentListener;
 } // namespace
 
-FrameReceiver::FrameReceiver(LiveRecord& record, FrameObserver* observer)
-    : record(record), observer(observer ? observer : &silentObserver)
+FrameReceiver::FrameReceiver(FrameListener* listener)
+    : listener(listener ? listener : &silentListener)
 {
 }
 
-void FrameReceiver::setPulsesPerRevChoice(std::int16_t pulses)
+void FrameReceiver::setListener(FrameListener* newListener)
 {
-    pulsesChoice = pulses;
-    if (!frames.layoutB)
-        frames.fanPulsesPerRev = pulses;
+    listener = newListener ? newListener : &silentListener;
 }
 
 void FrameReceiver::feed(std::span<const std::uint8_t> bytes)
 {
-    for (std::uint8_t b : bytes) {
-        step(b);
-        observer->progressChanged(recvCount);
+    if (bytes.empty())
+        return;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        // Inside a frame every byte but the checksum is data, whatever its value, so a run of
+        // them is copied in one go; the byte step only decides at heads and checksums.
+        if (recvState >= 2 && recvState < recvFrameLen - 1) {
+            const auto run = std::min<std::size_t>(
+                bytes.size() - at, static_cast<std::size_t>(recvFrameLen - 1 - recvState));
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), run,
+                        buffer.begin() + recvCount);
+            recvState = static_cast<std::int16_t>(recvState + run);
+            recvCount = static_cast<std::int16_t>(recvCount + run);
+            commActivity = true;
+            at += run;
+            continue;
+        }
+        step(bytes[at++]);
     }
+    // The progress bar is painted between batches, so one report per batch shows the same.
+    listener->bytesStored(recvCount);
 }
 
+// A byte outside a run of data: a head byte, or the checksum that completes the frame.
 void FrameReceiver::step(std::uint8_t b)
 {
     if (recvState == 0) {
@@ -52,70 +65,36 @@ void FrameReceiver::step(std::uint8_t b)
         recvState = 2;
         recvFrameLen = frameLength[static_cast<std::size_t>(recvFrameType)];
         recvCount = 0;
-        observer->progressMaximumChanged(recvFrameLen - 3);
+        listener->frameStarted(recvFrameLen - 3);
         std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
         return;
     }
-    if (recvState != recvFrameLen - 1) {
-        // Head bytes inside a frame are data: nothing resynchronises before the length is reached.
-        ++recvState;
-        buffer[static_cast<std::size_t>(recvCount)] = b;
-        ++recvCount;
-        commActivity = true;
-        return;
-    }
+    // Data bytes are taken in runs by feed(); what reaches here is the checksum.
     completeFrame(b);
 }
 
 void FrameReceiver::completeFrame(std::uint8_t checksumByte)
 {
     buffer[static_cast<std::size_t>(recvCount)] = checksumByte;
-    ++recvCount;
     const auto data =
-        std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(recvCount - 1));
-    if (FrameFormat::checksum(data) == checksumByte)
-        accept();
-    else
-        reject();
+        std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(recvCount));
+    const CompletedFrame frame{.type = recvFrameType,
+                               .layoutB = inLayoutB,
+                               .good = FrameFormat::checksum(data) == checksumByte,
+                               .data = data};
+    if (!frame.good)
+        switchLayout();
     recvState = 0;
     recvCount = 0;
-    observer->frameCompleted();
-}
-
-void FrameReceiver::accept()
-{
-    const int type = recvFrameType;
-    observer->checksumGood(type);
-    observer->displayBeforeDecode();
-    observer->testStartCheck();
-    auto& target = frames.frameData[static_cast<std::size_t>(type)];
-    const auto dataLength = static_cast<std::size_t>(recvFrameLen - 3);
-    target.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(dataLength));
-    const DecodeEffects effects = FrameDecoders::decode(type, frames, record);
-    observer->frameDecoded(type, effects);
-}
-
-void FrameReceiver::reject()
-{
-    observer->checksumBad(recvFrameType);
-    switchLayout();
-    observer->layoutChanged(frames.layoutB);
+    listener->frameCompleted(frame);
 }
 
 void FrameReceiver::switchLayout()
 {
-    const bool toB = !frames.layoutB;
-    for (int type : {2, 3}) {
-        const auto t = static_cast<std::size_t>(type);
-        frameLength[t] = static_cast<std::int16_t>(FrameFormat::frameLength(type, toB));
-        frames.frameData[t].assign(static_cast<std::size_t>(FrameFormat::dataLength(type, toB)), 0);
-    }
-    const std::size_t units = toB ? 5 : 4;
-    frames.indoorStatusBytes.assign(units, {});
-    frames.indoorSensorBytes.assign(units, {});
-    frames.fanPulsesPerRev = toB ? FrameStore::defaultPulsesPerRev : pulsesChoice;
-    frames.lastOutdoorBox = toB ? 58 : 57;
-    frames.layoutB = toB;
+    inLayoutB = !inLayoutB;
+    for (int type : {2, 3})
+        frameLength[static_cast<std::size_t>(type)] =
+            static_cast<std::int16_t>(FrameFormat::frameLength(type, inLayoutB));
 }
 
 } // namespace kz

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "link/FrameFormat.h"
-#include "live/FrameStore.h"
-#include "live/FrameDecoders.h"
 
 #include <array>
 #include <cstddef>
@@ -11,42 +9,36 @@
 
 namespace kz {
 
-struct LiveRecord;
-
-// Told by the receiver what happens to each byte and frame. The main window turns these into
-// indicator changes; tests record them to check the order of work.
-class FrameObserver {
-public:
-    virtual ~FrameObserver() = default;
-
-    // A head was accepted: the progress bar now counts up to this many bytes.
-    virtual void progressMaximumChanged(int /*maximum*/) {}
-    // After every byte, the number of bytes of the current frame stored so far.
-    virtual void progressChanged(int /*value*/) {}
-
-    // A good frame, in this order: checksumGood, displayBeforeDecode (the record still holds
-    // the earlier frames), testStartCheck, then the data are stored and frameDecoded follows.
-    virtual void checksumGood(int /*frameType*/) {}
-    virtual void displayBeforeDecode() {}
-    virtual void testStartCheck() {}
-    virtual void frameDecoded(int /*frameType*/, const DecodeEffects& /*effects*/) {}
-
-    // A bad frame: checksumBad, then the layout switches and layoutChanged follows.
-    virtual void checksumBad(int /*frameType*/) {}
-    virtual void layoutChanged(bool /*layoutB*/) {}
-
-    // Any completed frame, good or bad, after the calls above: reception is idle again.
-    virtual void frameCompleted() {}
+// A frame as the receiver completed it: its type, the layout it was read in, whether its checksum
+// held, and its data bytes D1..Dn (valid only during the call that hands it over).
+struct CompletedFrame {
+    int type = 0;
+    bool layoutB = false;
+    bool good = false;
+    std::span<const std::uint8_t> data;
 };
 
-// Assembles frames from the byte stream, checks them and hands the good ones to the decoders.
-// Layout A is assumed at first; every checksum error switches between the layouts, since the
-// unit never says which one it uses.
+// Told by the receiver about each frame it assembles. The live feed listens; tests record.
+class FrameListener {
+public:
+    virtual ~FrameListener() = default;
+
+    // A head was accepted: this many bytes (data and checksum) are to follow.
+    virtual void frameStarted(int /*byteCount*/) {}
+    // After each batch of bytes: how many bytes of the current frame are in (0 when idle).
+    virtual void bytesStored(int /*count*/) {}
+    // A frame is complete. After a bad one the receiver has already switched its layout.
+    virtual void frameCompleted(const CompletedFrame& /*frame*/) {}
+};
+
+// Assembles frames from the byte stream and checks their checksums; it knows nothing of what the
+// bytes mean. Layout A is assumed at first; every checksum error switches between the layouts,
+// since the unit never says which one it uses.
 class FrameReceiver {
 public:
-    explicit FrameReceiver(LiveRecord& record, FrameObserver* observer = nullptr);
+    explicit FrameReceiver(FrameListener* listener = nullptr);
 
-    void setObserver(FrameObserver* observer) { this->observer = observer; }
+    void setListener(FrameListener* listener);
 
     // Bytes in arrival order, in batches of any size; state carries over between calls.
     void feed(std::span<const std::uint8_t> bytes);
@@ -63,12 +55,7 @@ public:
         recvCount = 0;
     }
 
-    // The engineer's choice of fan feedback pulses per revolution; used in layout A.
-    void setPulsesPerRevChoice(std::int16_t pulses);
-    std::int16_t pulsesPerRevChoice() const { return pulsesChoice; }
-
-    FrameStore& store() { return frames; }
-    const FrameStore& store() const { return frames; }
+    bool layoutB() const { return inLayoutB; }
 
     // Reception state, named as the rest of the program knows it.
     std::int16_t recvState = 0; // 0 idle, 1 H1 seen, >= 2 bytes of the frame received
@@ -86,15 +73,11 @@ public:
 private:
     void step(std::uint8_t b);
     void completeFrame(std::uint8_t checksumByte);
-    void accept();
-    void reject();
     void switchLayout();
 
-    LiveRecord& record;
-    FrameObserver* observer;
-    FrameStore frames;
-    std::int16_t pulsesChoice = FrameStore::defaultPulsesPerRev;
-    std::array<std::uint8_t, 64> buffer{};
+    FrameListener* listener;
+    bool inLayoutB = false;
+    std::array<std::uint8_t, FrameFormat::longestFrame> buffer{};
 };
 
 } // namespace kz

@@ -1,22 +1,19 @@
 #include "link/LinkSession.h"
 
+#include "LogCategories.h"
 #include "link/SerialPort.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcSession, "kz.link.session")
 
 namespace kz {
 
-LinkSession::LinkSession(SerialPort& port, LiveRecord& record, LinkView& view, QObject* parent)
-    : QObject(parent), port(port), view(view), frameReceiver(record, this)
+LinkSession::LinkSession(SerialPort& port, FrameReceiver& receiver, QObject* parent)
+    : QObject(parent), port(port), frameReceiver(receiver)
 {
     Timer2.setObjectName(QStringLiteral("Timer2"));
     Timer2.setSingleShot(true);
     Timer2.setInterval(watchdogMs);
     connect(&Timer2, &QTimer::timeout, this, &LinkSession::Timer2_Timer);
     connect(&port, &SerialPort::received, this, &LinkSession::receiveEvent);
-    connect(&port, &SerialPort::connectionLost, this, &LinkSession::connectionLost);
+    connect(&port, &SerialPort::connectionLost, this, &LinkSession::deviceLost);
 }
 
 bool LinkSession::start()
@@ -25,19 +22,16 @@ bool LinkSession::start()
         port.close();
     port.clearInput();
     if (!port.setSettings(SerialPort::lineSettings)) {
-        view.showPortError(port.errorString());
+        emit portError(port.errorString());
         return false;
     }
     frameReceiver.resetToIdle();
     if (!port.open()) {
-        qCInfo(lcSession) << "start failed:" << port.errorString();
-        view.showPortError(port.errorString());
+        qCInfo(lcLink) << "start failed:" << port.errorString();
+        emit portError(port.errorString());
         return false;
     }
-    view.setCommStatusText(waitingText);
-    view.setProgressValue(0);
-    view.showOperationTab();
-    view.setStatusText(QStringLiteral("Test running start"));
+    emit started();
     return true;
 }
 
@@ -47,9 +41,7 @@ void LinkSession::pause()
         return;
     port.close();
     Timer2.stop();
-    view.setCommStatusText(waitingText);
-    view.setProgressValue(0);
-    view.setCommStatusColour(DisplayColour::Yellow);
+    emit paused();
 }
 
 void LinkSession::closePort()
@@ -63,11 +55,10 @@ void LinkSession::selectPortByMenu(int item)
     if (item < SerialPort::firstPort || item > SerialPort::lastPort)
         return;
     closePort();
-    view.setPortItemChecked(checkedPortItem, false);
-    view.setPortItemChecked(item, true);
-    checkedPortItem = item;
+    const int previous = portItem;
+    portItem = item;
     port.setPortNumber(item);
-    view.setStatusText(QStringLiteral("CommPort Selection: COM") + QString::number(item));
+    emit portItemChanged(previous, item);
 }
 
 void LinkSession::selectPortByList(int position)
@@ -76,7 +67,6 @@ void LinkSession::selectPortByList(int position)
     if (number < SerialPort::firstPort || number > SerialPort::lastPort)
         return;
     closePort();
-    comboPortText = QString::number(number);
     port.setPortNumber(number);
 }
 
@@ -85,8 +75,7 @@ void LinkSession::receiveEvent()
     const QByteArray bytes = port.readAll();
     if (bytes.isEmpty())
         return;
-    view.setCommStatusText(receivingText);
-    view.setCommStatusColour(DisplayColour::Green);
+    emit bytesArrived();
     Timer2.start(watchdogMs);
     frameReceiver.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
@@ -95,64 +84,14 @@ void LinkSession::Timer2_Timer()
 {
     Timer2.stop();
     frameReceiver.resetOnTimeout();
-    view.setChecksumBox(false);
-    view.setProgressValue(0);
-    showWaiting();
+    emit lineSilent();
 }
 
-void LinkSession::connectionLost()
+void LinkSession::deviceLost()
 {
     // The watchdog still runs out a second after the last bytes and shows the line as silent;
     // the values on screen stay. Start opens the port again once the device is back.
-    view.setStatusText(port.errorString() + QStringLiteral(". Reconnect it and press Start."));
-}
-
-void LinkSession::progressMaximumChanged(int maximum)
-{
-    view.setProgressMaximum(maximum);
-}
-
-void LinkSession::progressChanged(int value)
-{
-    view.setProgressValue(value);
-}
-
-void LinkSession::checksumGood(int /*frameType*/)
-{
-    view.setChecksumBox(true);
-    view.setOperationTabPicture(QStringLiteral("yes"));
-}
-
-void LinkSession::displayBeforeDecode()
-{
-    view.systemDisplay();
-}
-
-void LinkSession::testStartCheck()
-{
-    view.testStartCheck();
-}
-
-void LinkSession::frameDecoded(int frameType, const DecodeEffects& effects)
-{
-    view.frameDecoded(frameType, effects);
-}
-
-void LinkSession::checksumBad(int /*frameType*/)
-{
-    view.setChecksumBox(false);
-}
-
-void LinkSession::frameCompleted()
-{
-    view.setProgressValue(0);
-    showWaiting();
-}
-
-void LinkSession::showWaiting()
-{
-    view.setCommStatusText(waitingText);
-    view.setCommStatusColour(DisplayColour::Yellow);
+    emit connectionLost(port.errorString());
 }
 
 } // namespace kz

@@ -1,16 +1,14 @@
 #include "link/PortDirectory.h"
 
+#include "LogCategories.h"
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcPorts, "kz.link.ports")
 
 // Digit runs compare by value, so /dev/ttyS2 comes before /dev/ttyS10 and the numbers the
 // engineer sees follow the names the system prints.

@@ -2,14 +2,12 @@
 
 #include "link/PortDirectory.h"
 
-#include <QLoggingCategory>
+#include "LogCategories.h"
 #include <QSerialPortInfo>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSerial, "kz.link.serial")
 
 QStringList systemDeviceList()
 {

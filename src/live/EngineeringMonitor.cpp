@@ -38,8 +38,6 @@ EngineeringMonitor::EngineeringMonitor(QWidget* parent) : QWidget(parent)
     CommStatusTxT = readOnlyBox(this, QStringLiteral("CommStatusTxT"));
     VavleOutSetBar = new QProgressBar(this);
     VavleOutSetBar->setObjectName(QStringLiteral("VavleOutSetBar"));
-    VavleOutSetBar->setRange(0, defaultProgressMaximum);
-    VavleOutSetBar->setValue(0);
 
     Text3_20 = readOnlyBox(this, QStringLiteral("Text3_20"), QStringLiteral("当前时间"));
     Text4_20 = readOnlyBox(this, QStringLiteral("Text4_20"));
@@ -91,6 +89,39 @@ EngineeringMonitor::EngineeringMonitor(QWidget* parent) : QWidget(parent)
     connect(Combo1, &QComboBox::activated, this, &EngineeringMonitor::portListChosen);
     connect(Combo2, &QComboBox::activated, this,
             [this](int index) { emit fanPulsesChosen(Combo2->itemText(index).toInt()); });
+}
+
+void EngineeringMonitor::resetChoices()
+{
+    Combo1->setCurrentIndex(0);
+    emit portListChosen(0);
+    Combo2->setCurrentIndex(2);
+    emit fanPulsesChosen(Combo2->currentText().toInt());
+}
+
+void EngineeringMonitor::setCommStatusText(const QString& text)
+{
+    CommStatusTxT->setText(text);
+}
+
+void EngineeringMonitor::setCommStatusColour(DisplayColour colour)
+{
+    setTextColour(CommStatusTxT, colour);
+}
+
+void EngineeringMonitor::setProgressMaximum(int maximum)
+{
+    VavleOutSetBar->setMaximum(maximum);
+}
+
+void EngineeringMonitor::setProgressValue(int value)
+{
+    VavleOutSetBar->setValue(value);
+}
+
+void EngineeringMonitor::showTimeOfDay(const QString& text)
+{
+    Text4_20->setText(text);
 }
 
 void EngineeringMonitor::showChecksum(bool good)

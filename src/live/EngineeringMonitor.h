@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DisplayColour.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -10,15 +12,31 @@ class QPushButton;
 namespace kz {
 
 // The engineer's test screen of the main window, dormant in a normal run: it is never shown,
-// but its link indicators and command buttons are live, so their handlers run when used. Only
-// the controls the serial link needs live here so far; the decode boxes join them later.
+// but its link indicators and command buttons are live, so their handlers run when used.
 class EngineeringMonitor : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int defaultProgressMaximum = 40;
-
     explicit EngineeringMonitor(QWidget* parent = nullptr);
 
+    // Set-up: port list at Com1 and fan pulses at 12, reported as if chosen.
+    void resetChoices();
+
+public slots:
+    void setCommStatusText(const QString& text);
+    void setCommStatusColour(kz::DisplayColour colour);
+    void setProgressMaximum(int maximum);
+    void setProgressValue(int value);
+    void showChecksum(bool good);
+    void showTimeOfDay(const QString& text);
+
+signals:
+    void startRequested();
+    void pauseRequested();
+    void quitRequested();
+    void portListChosen(int position);
+    void fanPulsesChosen(int pulses);
+
+private:
     QLineEdit* CommStatusTxT;
     QProgressBar* VavleOutSetBar;
     QLineEdit* Text3_20;
@@ -32,15 +50,6 @@ public:
     QComboBox* Combo1; // port list "Com1".."Com16"
     QLineEdit* txtFanFeedNum;
     QComboBox* Combo2; // fan feedback pulses "4", "8", "12"
-
-    void showChecksum(bool good);
-
-signals:
-    void startRequested();
-    void pauseRequested();
-    void quitRequested();
-    void portListChosen(int position);
-    void fanPulsesChosen(int pulses);
 };
 
 } // namespace kz

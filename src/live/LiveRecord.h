@@ -11,10 +11,8 @@ struct IndoorRecord {
     std::uint8_t HP = 0;      // 0.1 HP, from the capacity code
     std::uint8_t RunMode = 0; // 0 off, 1 cool, 2 heat, 3 dry, 4 fan, 5 auto
     std::uint8_t Pcode = 0;
-    std::uint8_t PcodeShown = 0; // the Pcode the operation display drew last
     bool UnitOn = false;
     std::int16_t DiagCode = 0;
-    std::int16_t DiagShown = 0; // the DiagCode the operation display drew last
     std::int16_t Tm = 0;
     std::int16_t Tc2 = 0;
     std::int16_t Tc1 = 0;

@@ -2,7 +2,6 @@
 
 #include "live/DiagnosticTexts.h"
 #include "live/LiveRecord.h"
-#include "live/LiveTables.h"
 
 #include <QLatin1String>
 
@@ -60,15 +59,18 @@ QChar unitLetter(int row)
     return QChar(u'A' + (row - 1));
 }
 
-void showIndoorRow(int row, IndoorRecord& unit, const DiagnosticTexts& texts, OperationSink& sink)
+} // namespace
+
+void OperationDisplay::showIndoorRow(int row, const IndoorRecord& unit,
+                                     const DiagnosticTexts& texts, OperationSink& sink)
 {
+    auto& diagShown = DiagShown[static_cast<std::size_t>(row - 1)];
+    auto& pcodeShown = PcodeShown[static_cast<std::size_t>(row - 1)];
     const QString cells[] = {
-        fixedPoint(unit.HP, 1),       OperationDisplay::indoorModeText(unit.RunMode),
-        QString::number(unit.Tset),   QString::number(unit.Tai),
-        QString::number(unit.Tc1),    QString::number(unit.Tc2),
-        QString::number(unit.Tm),     QString::number(unit.PMVtar),
-        QString::number(unit.PMVrun), OperationDisplay::fanSpeedText(unit.FanSpeed),
-        QString::number(unit.Pcode),  QString::number(unit.DiagCode),
+        fixedPoint(unit.HP, 1),      indoorModeText(unit.RunMode), QString::number(unit.Tset),
+        QString::number(unit.Tai),   QString::number(unit.Tc1),    QString::number(unit.Tc2),
+        QString::number(unit.Tm),    QString::number(unit.PMVtar), QString::number(unit.PMVrun),
+        fanSpeedText(unit.FanSpeed), QString::number(unit.Pcode),  QString::number(unit.DiagCode),
     };
     int column = 1;
     for (const QString& text : cells)
@@ -77,7 +79,7 @@ void showIndoorRow(int row, IndoorRecord& unit, const DiagnosticTexts& texts, Op
     // Colours and the line under the grid are drawn only on a change: the grid moves its current
     // cell to every cell that gets a colour, and doing that on each frame would keep dragging the
     // user's selection away.
-    if (unit.DiagCode != unit.DiagShown) {
+    if (unit.DiagCode != diagShown) {
         if (unit.DiagCode != 0) {
             sink.setIndoorCellBackground(row, 12, DisplayColour::Red);
             sink.setIndoorDiagLine(row,
@@ -86,22 +88,20 @@ void showIndoorRow(int row, IndoorRecord& unit, const DiagnosticTexts& texts, Op
                                    DisplayColour::Red, DisplayColour::White);
         } else {
             sink.setIndoorCellBackground(row, 12, DisplayColour::White);
-            sink.setIndoorDiagLine(row, OperationDisplay::normalDiagLine(row),
-                                   DisplayColour::ButtonFace, DisplayColour::Black);
+            sink.setIndoorDiagLine(row, normalDiagLine(row), DisplayColour::ButtonFace,
+                                   DisplayColour::Black);
         }
-        unit.DiagShown = unit.DiagCode;
+        diagShown = unit.DiagCode;
     }
 
-    if (unit.Pcode != unit.PcodeShown) {
+    if (unit.Pcode != pcodeShown) {
         sink.setIndoorCellBackground(
             row, 0, unit.Pcode != 0 ? DisplayColour::Green : DisplayColour::ButtonFace);
-        unit.PcodeShown = unit.Pcode;
+        pcodeShown = unit.Pcode;
     }
 }
 
-} // namespace
-
-namespace OperationDisplay {
+namespace {
 
 // Run modes and fan speeds by their numbers on the wire; the outdoor unit only runs modes 1..3.
 constexpr const char* modeNames[] = {nullptr, "Cool", "Heat", "Dry", "Fan", "Auto"};
@@ -115,22 +115,24 @@ QString nameOf(const char* const (&names)[N], int value, int last, const char* o
     return QString::fromLatin1(otherwise);
 }
 
-QString outdoorModeText(int mode)
+} // namespace
+
+QString OperationDisplay::outdoorModeText(int mode)
 {
     return nameOf(modeNames, mode, 3, "Stop");
 }
 
-QString indoorModeText(int mode)
+QString OperationDisplay::indoorModeText(int mode)
 {
     return nameOf(modeNames, mode, 5, "OFF");
 }
 
-QString fanSpeedText(int speed)
+QString OperationDisplay::fanSpeedText(int speed)
 {
     return nameOf(fanSpeedNames, speed, 3, "Auto");
 }
 
-QString normalDiagLine(int row)
+QString OperationDisplay::normalDiagLine(int row)
 {
     if (row < 1 || row > LiveRecord::indoorCount)
         return {};
@@ -139,10 +141,17 @@ QString normalDiagLine(int row)
            QStringLiteral(" Diagnostic Code:                0 - Normal");
 }
 
-void refresh(LiveRecord& record, const DiagnosticTexts& texts, OperationSink& sink)
+void OperationDisplay::redrawFaultLines()
 {
-    updatePressures(record);
+    for (std::int16_t& shown : DiagShown) {
+        if (shown != 0)
+            shown = -1;
+    }
+}
 
+void OperationDisplay::refresh(const LiveRecord& record, const DiagnosticTexts& texts,
+                               OperationSink& sink)
+{
     sink.setBoxText(0, outdoorModeText(record.outdoorMode));
 
     // Outside modes 1..3 the pressures are not derived anew, so the last derived ones stand; with
@@ -192,5 +201,4 @@ void refresh(LiveRecord& record, const DiagnosticTexts& texts, OperationSink& si
         showIndoorRow(row, record.unit(row), texts, sink);
 }
 
-} // namespace OperationDisplay
 } // namespace kz

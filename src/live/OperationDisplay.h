@@ -4,8 +4,12 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
+
 namespace kz {
 
+struct IndoorRecord;
 struct LiveRecord;
 class DiagnosticTexts;
 
@@ -29,19 +33,32 @@ public:
                                    DisplayColour text) = 0;
 };
 
-// mySystemDisplay: draws the live record on the operation tab. It derives the pressures first
-// (and stores them in the record), and redraws an indoor unit's diagnostic line and cell colours
-// only when its code changed since the last draw (DiagShown, PcodeShown).
-namespace OperationDisplay {
+// mySystemDisplay: draws the live record on the operation tab. An indoor unit's diagnostic line
+// and cell colours are redrawn only when its code changed since the last draw; the display
+// remembers what it drew itself.
+class OperationDisplay {
+public:
+    void refresh(const LiveRecord& record, const DiagnosticTexts& texts, OperationSink& sink);
 
-void refresh(LiveRecord& record, const DiagnosticTexts& texts, OperationSink& sink);
+    // A new language brings its own "Normal" lines; the lines of units shown in fault are drawn
+    // again at the next refresh so that a fault never reads as normal.
+    void redrawFaultLines();
 
-// "Cool", "Heat", "Dry", "Stop" for the outdoor mode; indoor run modes add "Fan", "Auto", "OFF".
-QString outdoorModeText(int mode);
-QString indoorModeText(int mode);
-QString fanSpeedText(int speed);
-// The line shown under the grid for a unit without a fault.
-QString normalDiagLine(int row);
+    // "Cool", "Heat", "Dry", "Stop" for the outdoor mode; indoor run modes add "Fan", "Auto",
+    // "OFF".
+    static QString outdoorModeText(int mode);
+    static QString indoorModeText(int mode);
+    static QString fanSpeedText(int speed);
+    // The line shown under the grid for a unit without a fault.
+    static QString normalDiagLine(int row);
 
-} // namespace OperationDisplay
+private:
+    void showIndoorRow(int row, const IndoorRecord& unit, const DiagnosticTexts& texts,
+                       OperationSink& sink);
+
+    // What the lines and colours under and in the grid show, by unit (index 0 is Unit A).
+    std::array<std::int16_t, 5> DiagShown{};
+    std::array<std::int16_t, 5> PcodeShown{};
+};
+
 } // namespace kz

@@ -4,6 +4,7 @@
 #include "ui/DisplayColours.h"
 #include "ui/FlexGrid.h"
 #include "ui/NamedLabel.h"
+#include "ui/SystemClockRow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,123 +43,175 @@ QString captionName(int index)
 
 } // namespace
 
-OperationTab::OperationTab(QWidget* parent) : QWidget(parent)
+OperationTab::OperationTab(const LiveRecord& record, const DiagnosticTexts& texts, QWidget* parent)
+    : QWidget(parent), record(record), texts(texts)
 {
     setObjectName(QStringLiteral("OperationTab"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildSystemFrame());
+    top->addWidget(buildSensorFrame(), 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(buildIndoorFrame());
+    layout->addStretch(1);
+    layout->addLayout(buildClockRow());
+    layout->addLayout(buildConclusionRow());
+}
 
-    const auto addBoxes = [this](QGroupBox* frame, const auto& boxes, int columns) {
-        auto* grid = new QGridLayout(frame);
-        int slot = 0;
-        for (const BoxInfo& info : boxes) {
-            auto* box = new QLineEdit(frame);
-            box->setObjectName(QStringLiteral("txtOutdoorDisp_%1").arg(info.index));
-            box->setReadOnly(true);
-            box->setFocusPolicy(Qt::NoFocus);
-            box->setAlignment(Qt::AlignCenter);
-            box->setFixedWidth(72);
-            txtOutdoorDisp[static_cast<std::size_t>(info.index)] = box;
-            const int row = slot / columns;
-            const int col = (slot % columns) * 2;
-            grid->addWidget(
-                namedLabel(captionName(info.index), QString::fromLatin1(info.caption), frame), row,
-                col);
-            grid->addWidget(box, row, col + 1);
-            ++slot;
-        }
-        return grid;
-    };
+namespace {
 
-    auto* systemFrame = new QGroupBox(QStringLiteral("Outdoor Unit System Data"), this);
-    systemFrame->setObjectName(QStringLiteral("fraFrame_1"));
-    QGridLayout* systemGrid = addBoxes(systemFrame, systemBoxes, 2);
+// The boxes of a frame with their captions, `columns` caption-box pairs to a row.
+template <std::size_t N>
+QGridLayout* addBoxes(QGroupBox* frame, const BoxInfo (&boxes)[N], int columns,
+                      std::array<QLineEdit*, OperationTab::boxCount>& txtOutdoorDisp)
+{
+    auto* grid = new QGridLayout(frame);
+    int slot = 0;
+    for (const BoxInfo& info : boxes) {
+        auto* box = new QLineEdit(frame);
+        box->setObjectName(QStringLiteral("txtOutdoorDisp_%1").arg(info.index));
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedWidth(72);
+        txtOutdoorDisp[static_cast<std::size_t>(info.index)] = box;
+        const int row = slot / columns;
+        const int col = (slot % columns) * 2;
+        grid->addWidget(
+            namedLabel(captionName(info.index), QString::fromLatin1(info.caption), frame), row,
+            col);
+        grid->addWidget(box, row, col + 1);
+        ++slot;
+    }
+    return grid;
+}
+
+} // namespace
+
+QGroupBox* OperationTab::buildSystemFrame()
+{
+    auto* frame = new QGroupBox(QStringLiteral("Outdoor Unit System Data"), this);
+    frame->setObjectName(QStringLiteral("fraFrame_1"));
+    QGridLayout* grid = addBoxes(frame, systemBoxes, 2, txtOutdoorDisp);
     auto* lampRow = new QHBoxLayout;
     for (std::size_t i = 0; i < shpOutput.size(); ++i) {
-        auto* lamp = new QLabel(systemFrame);
+        auto* lamp = new QLabel(frame);
         lamp->setObjectName(QStringLiteral("shpOutput_%1").arg(i));
         lamp->setFixedSize(18, 18);
         lamp->setFrameShape(QFrame::Box);
         shpOutput[i] = lamp;
         lampRow->addWidget(lamp);
-        lampRow->addWidget(namedLabel(captionName(lamps[i].index),
-                                      QString::fromLatin1(lamps[i].caption), systemFrame));
+        lampRow->addWidget(
+            namedLabel(captionName(lamps[i].index), QString::fromLatin1(lamps[i].caption), frame));
         lampRow->addSpacing(8);
         setLabelColours(lamp, DisplayColour::LampOff, DisplayColour::Black);
     }
     lampRow->addStretch();
-    systemGrid->addLayout(lampRow, 3, 0, 1, 4);
+    grid->addLayout(lampRow, 3, 0, 1, 4);
     lblOutdoorErrCode = namedLabel(QStringLiteral("lblOutdoorErrCode"),
                                    QStringLiteral("Diagnostic Code:                             0 "
                                                   "- Normal"),
-                                   systemFrame);
+                                   frame);
     lblOutdoorErrCode->setFrameShape(QFrame::Panel);
     lblOutdoorErrCode->setFrameShadow(QFrame::Sunken);
-    systemGrid->addWidget(lblOutdoorErrCode, 4, 0, 1, 4);
+    grid->addWidget(lblOutdoorErrCode, 4, 0, 1, 4);
+    return frame;
+}
 
-    auto* sensorFrame = new QGroupBox(QStringLiteral("Outdoor Unit Sensor Data"), this);
-    sensorFrame->setObjectName(QStringLiteral("fraFrame_0"));
-    addBoxes(sensorFrame, sensorBoxes, 4);
+QGroupBox* OperationTab::buildSensorFrame()
+{
+    auto* frame = new QGroupBox(QStringLiteral("Outdoor Unit Sensor Data"), this);
+    frame->setObjectName(QStringLiteral("fraFrame_0"));
+    addBoxes(frame, sensorBoxes, 4, txtOutdoorDisp);
+    return frame;
+}
 
-    auto* indoorFrame = new QGroupBox(QStringLiteral("Indoor Units Data"), this);
-    indoorFrame->setObjectName(QStringLiteral("fraFrame_5"));
-    auto* indoorLayout = new QVBoxLayout(indoorFrame);
-    mshfIndoorData = new FlexGrid(indoorFrame);
+QGroupBox* OperationTab::buildIndoorFrame()
+{
+    auto* frame = new QGroupBox(QStringLiteral("Indoor Units Data"), this);
+    frame->setObjectName(QStringLiteral("fraFrame_5"));
+    auto* layout = new QVBoxLayout(frame);
+    mshfIndoorData = new FlexGrid(frame);
     mshfIndoorData->setObjectName(QStringLiteral("mshfIndoorData"));
     mshfIndoorData->setRows(6);
     mshfIndoorData->setCols(13);
     mshfIndoorData->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     mshfIndoorData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mshfIndoorData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    indoorLayout->addWidget(mshfIndoorData);
-    indoorLayout->addWidget(
-        namedLabel(captionName(57), QStringLiteral("Diagnostic Codes"), indoorFrame));
+    layout->addWidget(mshfIndoorData);
+    layout->addWidget(namedLabel(captionName(57), QStringLiteral("Diagnostic Codes"), frame));
     for (int row = 1; row <= 5; ++row) {
         auto* line = namedLabel(
             QStringLiteral("lblIndoorErrCode_%1").arg(row),
             QStringLiteral("Unit %1 Diagnostic Code: 0 - Normal").arg(QChar(u'A' + row - 1)),
-            indoorFrame);
+            frame);
         lblIndoorErrCode[static_cast<std::size_t>(row)] = line;
-        indoorLayout->addWidget(line);
+        layout->addWidget(line);
     }
     connect(mshfIndoorData, &FlexGrid::mouseMovedOverCell, this, [this](int row, int col) {
         // The diagnostic number alone says little; its cell explains itself on hover.
         mshfIndoorData->setToolTip(col == 12 && row >= 0 ? mshfIndoorData->textMatrix(row, 12)
                                                          : QString());
     });
+    return frame;
+}
 
-    auto* clockRow = new QHBoxLayout;
-    clockRow->addWidget(
-        namedLabel(captionName(24), QStringLiteral("Refrigeration System Clock"), this));
-    lblSysTemClock_1 = new ClickableLabel(QStringLiteral("00:00:00"), this);
-    lblSysTemClock_1->setObjectName(QStringLiteral("lblSysTemClock_1"));
-    clockRow->addWidget(lblSysTemClock_1);
-    clockRow->addSpacing(24);
-    clockRow->addWidget(
-        namedLabel(captionName(55), QStringLiteral("Defrost Accumulative Time"), this));
+QLayout* OperationTab::buildClockRow()
+{
+    auto* row = new QHBoxLayout;
+    clockRow = new SystemClockRow(1, 24, this);
+    connect(clockRow, &SystemClockRow::clockPressed, this, &OperationTab::systemClockPressed);
+    row->addWidget(clockRow);
+    row->addSpacing(24);
+    row->addWidget(namedLabel(captionName(55), QStringLiteral("Defrost Accumulative Time"), this));
     lblDefrostTime = namedLabel(QStringLiteral("lblDefrostTime"), QStringLiteral("00:00:00"), this);
-    clockRow->addWidget(lblDefrostTime);
-    clockRow->addStretch();
+    row->addWidget(lblDefrostTime);
+    row->addStretch();
     lblClickHere = new ClickableLabel(QStringLiteral(" Click here for abbr Description"), this);
     lblClickHere->setObjectName(QStringLiteral("lblClickHere"));
     lblClickHere->setCursor(Qt::PointingHandCursor);
     setTextColour(lblClickHere, DisplayColour::Red);
-    clockRow->addWidget(lblClickHere);
+    row->addWidget(lblClickHere);
     connect(lblClickHere, &ClickableLabel::clicked, this, &OperationTab::abbreviationLinkClicked);
+    return row;
+}
 
-    auto* conclusionRow = new QHBoxLayout;
-    conclusionRow->addWidget(namedLabel(captionName(45), QStringLiteral("Test Conclusion"), this));
+QLayout* OperationTab::buildConclusionRow()
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(namedLabel(captionName(45), QStringLiteral("Test Conclusion"), this));
     lblOperationConlusion_0 =
         namedLabel(QStringLiteral("lblOperationConlusion_0"), QString(), this);
-    conclusionRow->addWidget(lblOperationConlusion_0, 1);
+    row->addWidget(lblOperationConlusion_0, 1);
+    return row;
+}
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(systemFrame);
-    top->addWidget(sensorFrame, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(indoorFrame);
-    layout->addStretch(1);
-    layout->addLayout(clockRow);
-    layout->addLayout(conclusionRow);
+void OperationTab::showRecord()
+{
+    display.refresh(record, texts, *this);
+}
+
+void OperationTab::languageApplied()
+{
+    display.redrawFaultLines();
+    showRecord();
+}
+
+void OperationTab::showClocks(const QString& compressor, const QString& defrost)
+{
+    clockRow->showTime(compressor);
+    if (lblDefrostTime->text() != defrost)
+        lblDefrostTime->setText(defrost);
+}
+
+void OperationTab::setIndoorHeaderText(int row, int column, const QString& text)
+{
+    mshfIndoorData->setTextMatrix(row, column, text);
+}
+
+void OperationTab::clearConclusion()
+{
+    lblOperationConlusion_0->clear();
 }
 
 void OperationTab::applyGridHeader()

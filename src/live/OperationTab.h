@@ -6,19 +6,24 @@
 
 #include <array>
 
+class QGridLayout;
 class QGroupBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
 
 namespace kz {
 
 class ClickableLabel;
+class DiagnosticTexts;
 class FlexGrid;
+class SystemClockRow;
+struct LiveRecord;
 
 // Tab 1 of the main window: the outdoor boxes and lamps, the outdoor diagnostic line, the indoor
-// grid with its diagnostic lines, the clocks and the test conclusion. It only shows what the
-// operation display and the clock tell it.
-class OperationTab : public QWidget, public OperationSink {
+// grid with its diagnostic lines, the clocks and the test conclusion. It draws the live record
+// through the operation display, which decides what each control shows.
+class OperationTab : public QWidget, private OperationSink {
     Q_OBJECT
 public:
     static constexpr int boxCount = 24;
@@ -28,10 +33,31 @@ public:
     static inline const QString rowFormat =
         QStringLiteral("^;IndoorID|Unit A|Unit B|Unit C|Unit D|Unit E");
 
-    explicit OperationTab(QWidget* parent = nullptr);
+    OperationTab(const LiveRecord& record, const DiagnosticTexts& texts, QWidget* parent = nullptr);
 
     // The grid's header from the two format strings (a set-up step of the main window).
     void applyGridHeader();
+    void setIndoorHeaderText(int row, int column, const QString& text);
+    void clearConclusion();
+
+public slots:
+    // mySystemDisplay: the record as it stands.
+    void showRecord();
+    // Captions were replaced: what depends on the record is drawn again from it, so that no
+    // caption of a language file hides a fault on screen.
+    void languageApplied();
+    void showClocks(const QString& compressor, const QString& defrost);
+
+signals:
+    void abbreviationLinkClicked();
+    void systemClockPressed(int clockIndex, Qt::KeyboardModifiers modifiers);
+
+private:
+    QGroupBox* buildSystemFrame();
+    QGroupBox* buildSensorFrame();
+    QGroupBox* buildIndoorFrame();
+    QLayout* buildClockRow();
+    QLayout* buildConclusionRow();
 
     // OperationSink
     void setBoxText(int index, const QString& text) override;
@@ -44,20 +70,19 @@ public:
     void setIndoorDiagLine(int row, const QString& caption, DisplayColour background,
                            DisplayColour text) override;
 
-    FlexGrid* mshfIndoorData;
-    ClickableLabel* lblSysTemClock_1;
-    QLabel* lblDefrostTime;
-    QLabel* lblOperationConlusion_0;
-    ClickableLabel* lblClickHere;
+    const LiveRecord& record;
+    const DiagnosticTexts& texts;
+    OperationDisplay display;
 
-signals:
-    void abbreviationLinkClicked();
-
-private:
     std::array<QLineEdit*, boxCount> txtOutdoorDisp{};
     std::array<QWidget*, 4> shpOutput{};
-    QLabel* lblOutdoorErrCode;
+    QLabel* lblOutdoorErrCode = nullptr;
     std::array<QLabel*, 6> lblIndoorErrCode{}; // 1..5
+    FlexGrid* mshfIndoorData = nullptr;
+    SystemClockRow* clockRow = nullptr;
+    QLabel* lblDefrostTime = nullptr;
+    QLabel* lblOperationConlusion_0 = nullptr;
+    ClickableLabel* lblClickHere = nullptr;
 };
 
 } // namespace kz

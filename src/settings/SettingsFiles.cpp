@@ -2,18 +2,16 @@
 
 #include "lang/TextLineReader.h"
 
+#include "LogCategories.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSettings>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSettings, "kz.app.settings")
 
 const QString storeOrganisation = QStringLiteral("OskelAir");
 const QString storeApplication = QStringLiteral("OskelAir");

@@ -1,6 +1,6 @@
 #include "systest/Criteria.h"
 
-#include <QLoggingCategory>
+#include "LogCategories.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,8 +8,6 @@
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCriteria, "kz.systest.criteria")
 
 struct SelectorRow {
     int firstValue; // the text at list position 0

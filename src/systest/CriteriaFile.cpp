@@ -2,16 +2,14 @@
 
 #include "settings/SettingsFiles.h"
 
+#include "LogCategories.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCriteria, "kz.systest.criteria")
 
 } // namespace
 

@@ -2,19 +2,17 @@
 
 #include "ui/NamedLabel.h"
 
+#include "LogCategories.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace kz {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcCriteriaPanel, "kz.systest.criteria")
 
 // One line of a frame: a caption, a selector, a caption after it; -1 where there is none. A
 // caption alone spans the whole line.
@@ -112,8 +110,8 @@ void CriteriaPanel::setPositions(const CriteriaFile::Positions& positions)
         const auto index = static_cast<std::size_t>(k);
         int position = positions[index];
         if (position >= cmbPreference[index]->count()) {
-            qCWarning(lcCriteriaPanel) << "Criterion" << k << "has no list position" << position
-                                       << "- selecting its default";
+            qCWarning(lcCriteria) << "Criterion" << k << "has no list position" << position
+                                  << "- selecting its default";
             position = CriteriaFile::defaults[index];
         }
         cmbPreference[index]->setCurrentIndex(position);
@@ -127,8 +125,8 @@ CriteriaFile::Positions CriteriaPanel::positions() const
         const auto index = static_cast<std::size_t>(k);
         const int position = cmbPreference[index]->currentIndex();
         if (position < 0 || position >= CriteriaFile::listLength) {
-            qCWarning(lcCriteriaPanel) << "Criterion" << k << "shows no list entry"
-                                       << "- taking its default position";
+            qCWarning(lcCriteria) << "Criterion" << k << "shows no list entry"
+                                  << "- taking its default position";
             continue;
         }
         result[index] = static_cast<std::uint8_t>(position);

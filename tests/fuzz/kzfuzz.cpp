@@ -1,10 +1,11 @@
-// Arbitrary bytes through the frame receiver, in chunks whose sizes come from the input, with an
-// observer doing what the main window does after a frame (pressures, diagnostic texts). Any
-// invariant that breaks aborts, so libFuzzer keeps the input.
+// Arbitrary bytes through the frame receiver and the live feed, in chunks whose sizes come from the
+// input, with a listener doing what the views do around a frame (diagnostic texts). Any invariant
+// that breaks aborts, so libFuzzer keeps the input.
 
 #include "link/FrameFormat.h"
 #include "link/FrameReceiver.h"
 #include "live/DiagnosticTexts.h"
+#include "live/LiveFeed.h"
 #include "live/LiveRecord.h"
 #include "live/LiveRecordJson.h"
 #include "live/LiveTables.h"
@@ -36,10 +37,10 @@ bool isPressure(int p)
     return p == 0 || (p >= kz::satPressureTable.front() && p <= kz::satPressureTable.back());
 }
 
-void checkReceiver(const kz::FrameReceiver& receiver)
+void checkReceiver(const kz::FrameReceiver& receiver, const kz::FrameStore& store)
 {
-    const kz::FrameStore& store = receiver.store();
     const bool layoutB = store.layoutB;
+    check(receiver.layoutB() == layoutB, "the store follows the receiver's layout");
 
     check(receiver.recvState >= 0, "recvState >= 0");
     if (receiver.recvState >= 2) {
@@ -63,7 +64,7 @@ void checkReceiver(const kz::FrameReceiver& receiver)
     check(store.indoorStatusBytes.size() == units, "indoorStatusBytes has one row per unit");
     check(store.indoorSensorBytes.size() == units, "indoorSensorBytes has one row per unit");
     check(store.lastOutdoorBox == (layoutB ? 58 : 57), "lastOutdoorBox follows the layout");
-    check(layoutB || store.fanPulsesPerRev == receiver.pulsesPerRevChoice(),
+    check(layoutB || store.fanPulsesPerRev == kz::FrameStore::defaultPulsesPerRev,
           "layout A counts the engineer's pulses per revolution");
 }
 
@@ -91,25 +92,26 @@ void checkRecord(const kz::LiveRecord& r)
     }
 }
 
-// What the window does around a frame, and a log of frames to compare two deliveries by.
-class Observer : public kz::FrameObserver {
+// What the views do around a frame, and a log of frames to compare two deliveries by.
+class Listener {
 public:
-    explicit Observer(kz::LiveRecord& record) : record(record) {}
-    void setReceiver(const kz::FrameReceiver* r) { receiver = r; }
-
-    void checksumGood(int type) override { log.push_back(static_cast<std::uint8_t>(type)); }
-    void checksumBad(int type) override { log.push_back(static_cast<std::uint8_t>(type | 0x80)); }
-    void displayBeforeDecode() override
+    explicit Listener(kz::LiveFeed& feed) : feed(feed)
     {
-        kz::updatePressures(record);
-        checkRecord(record);
+        QObject::connect(&feed, &kz::LiveFeed::showRecord, &feed,
+                         [this] { checkRecord(this->feed.record()); });
+        QObject::connect(&feed, &kz::LiveFeed::decoded, &feed,
+                         [this] { checkRecord(this->feed.record()); });
+        QObject::connect(&feed, &kz::LiveFeed::frameDone, &feed,
+                         [this](int type, bool good) { frameDone(type, good); });
     }
-    void frameDecoded(int, const kz::DecodeEffects&) override { checkRecord(record); }
-    void frameCompleted() override
+
+    void frameDone(int type, bool good)
     {
-        check(receiver->recvState == 0 && receiver->recvCount == 0, "idle after a frame");
-        checkReceiver(*receiver);
-        kz::updatePressures(record);
+        log.push_back(static_cast<std::uint8_t>(good ? type : (type | 0x80)));
+        const kz::FrameReceiver& receiver = feed.receiver();
+        check(receiver.recvState == 0 && receiver.recvCount == 0, "idle after a frame");
+        checkReceiver(receiver, feed.store());
+        const kz::LiveRecord& record = feed.record();
         check(!texts.outdoorText(record.outdoorDiagCode).isEmpty(), "outdoor text");
         for (const kz::IndoorRecord& u : record.indoorUnits)
             check(!texts.indoorText(u.DiagCode).isEmpty(), "indoor text");
@@ -119,8 +121,7 @@ public:
     std::vector<std::uint8_t> log;
 
 private:
-    kz::LiveRecord& record;
-    const kz::FrameReceiver* receiver = nullptr;
+    kz::LiveFeed& feed;
     kz::DiagnosticTexts texts;
 };
 
@@ -131,34 +132,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Chunk sizes are taken from the end of the input and the stream from the front, so the
     // seed frames stay intact while the mutator varies how they are cut.
     FuzzedDataProvider provider(data, size);
-    kz::LiveRecord chunkedRecord;
-    Observer chunkedObserver(chunkedRecord);
-    kz::FrameReceiver chunked(chunkedRecord, &chunkedObserver);
-    chunkedObserver.setReceiver(&chunked);
+    kz::FrameReceiver chunked;
+    kz::LiveFeed chunkedFeed(chunked);
+    Listener chunkedListener(chunkedFeed);
     std::vector<std::uint8_t> stream;
 
     while (provider.remaining_bytes() > 0) {
         const auto chunkSize = provider.ConsumeIntegralInRange<std::size_t>(1, 128);
         const std::vector<std::uint8_t> chunk = provider.ConsumeBytes<std::uint8_t>(chunkSize);
         chunked.feed(chunk);
-        checkReceiver(chunked);
+        checkReceiver(chunked, chunkedFeed.store());
         stream.insert(stream.end(), chunk.begin(), chunk.end());
     }
 
     // The same bytes in one piece must give the same frames and the same record: how the port
     // happens to split the stream may not matter.
-    kz::LiveRecord wholeRecord;
-    Observer wholeObserver(wholeRecord);
-    kz::FrameReceiver whole(wholeRecord, &wholeObserver);
-    wholeObserver.setReceiver(&whole);
+    kz::FrameReceiver whole;
+    kz::LiveFeed wholeFeed(whole);
+    Listener wholeListener(wholeFeed);
     whole.feed(stream);
 
-    check(wholeObserver.log == chunkedObserver.log, "same frames whatever the chunking");
+    check(wholeListener.log == chunkedListener.log, "same frames whatever the chunking");
     check(whole.recvState == chunked.recvState && whole.recvCount == chunked.recvCount,
           "same reception state whatever the chunking");
-    check(kz::LiveRecordJson::toJson(wholeRecord) == kz::LiveRecordJson::toJson(chunkedRecord),
+    check(kz::LiveRecordJson::toJson(wholeFeed.record()) ==
+              kz::LiveRecordJson::toJson(chunkedFeed.record()),
           "same record whatever the chunking");
-    check(whole.store().frameData == chunked.store().frameData,
+    check(wholeFeed.store().frameData == chunkedFeed.store().frameData,
           "same frame data whatever the chunking");
     return 0;
 }

@@ -1,9 +1,9 @@
 // Tab 0 through its controls: the start-up fill, the outdoor choice, drops carried by real drag
 // events, emptying, the language switch and "Selection OK".
 #include "install/InstallationTab.h"
-#include "lang/LanguageTables.h"
 #include "install/UnitDropLabel.h"
 #include "install/UnitTypePicture.h"
+#include "lang/LanguageTables.h"
 
 #include <QComboBox>
 #include <QLabel>

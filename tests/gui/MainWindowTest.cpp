@@ -6,11 +6,12 @@
 #include "TestFiles.h"
 
 #include "admin/PasswordRule.h"
-#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
-#include "settings/SettingsFiles.h"
 #include "install/InstallationTab.h"
 #include "live/LiveRecord.h"
+#include "live/LiveTables.h"
+#include "settings/AppFolders.h"
+#include "settings/SettingsFiles.h"
 #include "systest/CriteriaFile.h"
 #include "ui/FlexGrid.h"
 
@@ -223,7 +224,7 @@ private slots:
         const CriteriaFile::Positions expected =
             accepted ? CriteriaFile::Positions{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}
                      : CriteriaFile::defaults;
-        QVERIFY(window->prefIndex == expected);
+        QVERIFY(window->prefIndex() == expected);
         QCOMPARE(window->strReportFile, QStringLiteral("D:\\Reports\\site 4.xls"));
     }
 
@@ -410,7 +411,7 @@ private slots:
     void criteriaSurviveARestart()
     {
         load();
-        QVERIFY(window->criteria == Criteria());
+        QVERIFY(window->criteria() == Criteria());
         QCOMPARE(caption(QStringLiteral("lblPreference_3")), QStringLiteral("a)Td≥Tc + 5"));
         window->show();
         logIn(QStringLiteral("supervisor"), todaysPassword(QStringLiteral("supervisor")));
@@ -418,12 +419,12 @@ private slots:
         selector(QStringLiteral("cmbPreference_13"))->setCurrentText(QStringLiteral("20"));
         selector(QStringLiteral("cmbPreference_0"))->setCurrentText(QStringLiteral("9"));
         // Nothing counts before the button.
-        QCOMPARE(window->criteria.startDelayCool, 900);
+        QCOMPARE(window->criteria().startDelayCool, 900);
         QTest::mouseClick(child<QWidget>(QStringLiteral("cmdOK")), Qt::LeftButton);
         QCOMPARE(statusText(), QDir::toNativeSeparators(folders.initialFile()) +
                                    QStringLiteral(" File has been saved..."));
-        QCOMPARE(window->criteria.startDelayCool, 1200);
-        QCOMPARE(window->criteria.Coolz1, 9);
+        QCOMPARE(window->criteria().startDelayCool, 1200);
+        QCOMPARE(window->criteria().Coolz1, 9);
         QCOMPARE(caption(QStringLiteral("lblPreference_3")), QStringLiteral("a)Td≥Tc + 9"));
         const QByteArray first = readFile(folders.initialFile());
         QCOMPARE(first.size(), 256);
@@ -434,8 +435,8 @@ private slots:
         load();
         QVERIFY(!window->admin().adminLoggedIn());
         QCOMPARE(criteriaShown(), 0);
-        QCOMPARE(window->criteria.startDelayCool, 1200);
-        QCOMPARE(window->criteria.startDelayHeat, 900);
+        QCOMPARE(window->criteria().startDelayCool, 1200);
+        QCOMPARE(window->criteria().startDelayHeat, 900);
         QCOMPARE(selector(QStringLiteral("cmbPreference_13"))->currentText(), QStringLiteral("20"));
         QCOMPARE(caption(QStringLiteral("lblPreference_3")), QStringLiteral("a)Td≥Tc + 9"));
 
@@ -444,7 +445,7 @@ private slots:
         logIn(QStringLiteral("supervisor"), todaysPassword(QStringLiteral("supervisor")));
         QTest::mouseClick(child<QWidget>(QStringLiteral("cmdOK")), Qt::LeftButton);
         QVERIFY(readFile(folders.initialFile()) != first);
-        QVERIFY(CriteriaFile::read(folders.initialFile()) == window->prefIndex);
+        QVERIFY(CriteriaFile::read(folders.initialFile()) == window->prefIndex());
     }
 
     void failedSaveKeepsTheCriteriaAndSaysSo()
@@ -460,7 +461,7 @@ private slots:
         QTest::mouseClick(child<QWidget>(QStringLiteral("cmdOK")), Qt::LeftButton);
         QVERIFY(statusText().startsWith(QStringLiteral("Could not save ")));
         QVERIFY(statusText().contains(QDir::toNativeSeparators(folders.initialFile())));
-        QCOMPARE(window->criteria.Heatz1, 5);
+        QCOMPARE(window->criteria().Heatz1, 5);
         QCOMPARE(caption(QStringLiteral("lblPreference_16")), QStringLiteral("Td≥Tmave + 5"));
         QCOMPARE(readFile(folders.initialFile()), saved);
         QFile::setPermissions(folders.initialFile(), QFile::ReadOwner | QFile::WriteOwner);
@@ -610,6 +611,7 @@ private slots:
         record.fourWayValve = true;
         record.outdoorDiagCode = 9;
         record.Idc = 53;
+        updatePressures(record); // as the feed derives them after every decode
         window->mySystemDisplay();
         QTEST(text(QStringLiteral("txtOutdoorDisp_0")), "runState");
         QTEST(base(QStringLiteral("txtOutdoorDisp_0")), "runStateColour");

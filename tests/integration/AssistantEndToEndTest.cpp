@@ -4,10 +4,10 @@
 #include "KzsimRunner.h"
 #include "ScriptedPrompts.h"
 
-#include "settings/AppFolders.h"
 #include "app/MainWindow.h"
 #include "link/QtSerialPort.h"
 #include "live/SystemClock.h"
+#include "settings/AppFolders.h"
 #include "ui/FlexGrid.h"
 
 #include <QAction>

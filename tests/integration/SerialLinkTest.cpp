@@ -5,6 +5,7 @@
 
 #include "link/FrameReceiver.h"
 #include "link/QtSerialPort.h"
+#include "live/LiveFeed.h"
 #include "live/LiveRecord.h"
 
 #include <QDir>
@@ -19,10 +20,18 @@ using namespace kz::test;
 
 namespace {
 
-class RecordingObserver : public FrameObserver {
+// The frames the feed reports, by checksum.
+class RecordingObserver {
 public:
-    void checksumGood(int frameType) override { goodTypes << frameType; }
-    void checksumBad(int frameType) override { badTypes << frameType; }
+    void follow(LiveFeed& feed)
+    {
+        QObject::connect(&feed, &LiveFeed::checksumChecked, &feed, [this](int type, bool good) {
+            if (good)
+                goodTypes << type;
+            else
+                badTypes << type;
+        });
+    }
 
     QList<int> goodTypes;
     QList<int> badTypes;
@@ -108,12 +117,13 @@ private slots:
         QVERIFY2(!pty.isEmpty(), simulator.readAllStandardError().constData());
         QVERIFY(pinPort(home, 1, pty));
 
-        LiveRecord record;
+        FrameReceiver receiver;
+        LiveFeed feed(receiver);
+        const LiveRecord& record = feed.record();
         RecordingObserver observer;
-        FrameReceiver receiver(record);
         if (layoutB)
             primeLayoutB(receiver);
-        receiver.setObserver(&observer);
+        observer.follow(feed);
 
         QtSerialPort port(home.path());
         QVERIFY(port.setPortNumber(1));
@@ -201,9 +211,10 @@ private slots:
         QVERIFY2(!pty.isEmpty(), simulator.readAllStandardError().constData());
         QVERIFY(pinPort(home, 1, pty));
 
-        LiveRecord record;
+        FrameReceiver receiver;
+        LiveFeed feed(receiver);
         RecordingObserver observer;
-        FrameReceiver receiver(record, &observer);
+        observer.follow(feed);
         QtSerialPort port(home.path());
         connect(&port, &SerialPort::received, this, [&] {
             const QByteArray bytes = port.readAll();

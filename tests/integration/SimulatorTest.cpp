@@ -4,6 +4,7 @@
 #include "KzsimRunner.h"
 
 #include "link/FrameReceiver.h"
+#include "live/LiveFeed.h"
 #include "live/LiveRecord.h"
 
 #include <QDeadlineTimer>
@@ -26,17 +27,20 @@ using namespace kz::test;
 namespace {
 
 // Takes one copy of the record per frame cycle, after its type-3 frame.
-class CycleSampler : public FrameObserver {
+class CycleSampler {
 public:
-    explicit CycleSampler(const LiveRecord& record) : record(record) {}
-    void frameDecoded(int frameType, const DecodeEffects&) override
+    explicit CycleSampler(LiveFeed& feed)
     {
-        if (frameType == 3)
-            samples.push_back(record);
+        QObject::connect(&feed, &LiveFeed::decoded, &feed, [this, &feed](int frameType) {
+            if (frameType == 3)
+                samples.push_back(feed.record());
+        });
+        QObject::connect(&feed, &LiveFeed::checksumChecked, &feed, [this](int, bool good) {
+            if (!good)
+                ++bad;
+        });
     }
-    void checksumBad(int) override { ++bad; }
 
-    const LiveRecord& record;
     std::vector<LiveRecord> samples;
     int bad = 0;
 };
@@ -117,12 +121,11 @@ private slots:
         QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
         const QByteArray stream = readFile(path);
 
-        LiveRecord record;
-        CycleSampler sampler(record);
-        FrameReceiver receiver(record);
+        FrameReceiver receiver;
+        LiveFeed feed(receiver);
         if (layoutB)
             primeLayoutB(receiver);
-        receiver.setObserver(&sampler);
+        CycleSampler sampler(feed);
         receiver.feed(stream.constData(), static_cast<std::size_t>(stream.size()));
         QCOMPARE(sampler.bad, 0);
         QCOMPARE(int(sampler.samples.size()), cycles);

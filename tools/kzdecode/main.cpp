@@ -3,9 +3,9 @@
 
 #include "link/FrameReceiver.h"
 #include "live/DiagnosticTexts.h"
+#include "live/LiveFeed.h"
 #include "live/LiveRecord.h"
 #include "live/LiveRecordJson.h"
-#include "live/LiveTables.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -44,29 +44,15 @@ QByteArray compact(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-class LinePrinter : public kz::FrameObserver {
+// One line per completed frame, good or bad, with the record as the program holds it then.
+class LinePrinter {
 public:
-    LinePrinter(kz::LiveRecord& record, std::FILE* out) : record(record), out(out) {}
+    LinePrinter(const kz::LiveFeed& feed, std::FILE* out) : feed(feed), out(out) {}
 
-    void checksumGood(int frameType) override
-    {
-        type = frameType;
-        good = true;
-    }
-    void checksumBad(int frameType) override
-    {
-        type = frameType;
-        good = false;
-    }
-    void layoutChanged(bool isLayoutB) override { layoutB = isLayoutB; }
-
-    void frameCompleted() override
+    void frameDone(int type, bool good)
     {
         ++frameCount;
-        // The display derives the pressures into the record itself, so later frames in other
-        // modes keep showing these values; do the same here.
-        kz::updatePressures(record);
-
+        const kz::LiveRecord& record = feed.record();
         QJsonArray indoor;
         for (const kz::IndoorRecord& unit : record.indoorUnits)
             indoor.append(texts.indoorText(unit.DiagCode));
@@ -80,7 +66,8 @@ public:
         // escaping, the rest is serialised by QJsonDocument.
         QByteArray text = "{\"frame\":" + QByteArray::number(frameCount) +
                           ",\"type\":" + QByteArray::number(type) + ",\"checksum\":\"" +
-                          (good ? "ok" : "bad") + "\",\"layout\":\"" + (layoutB ? "B" : "A") +
+                          (good ? "ok" : "bad") + "\",\"layout\":\"" +
+                          (feed.store().layoutB ? "B" : "A") +
                           "\",\"record\":" + compact(kz::LiveRecordJson::toJson(record)) +
                           ",\"pressures\":" + compact(pressures) +
                           ",\"diagnostics\":" + compact(diagnostics) + "}\n";
@@ -88,13 +75,10 @@ public:
     }
 
 private:
-    kz::LiveRecord& record;
+    const kz::LiveFeed& feed;
     std::FILE* out;
     kz::DiagnosticTexts texts;
     qint64 frameCount = 0;
-    int type = 0;
-    bool good = false;
-    bool layoutB = false;
 };
 
 void printError(const QString& message)
@@ -143,9 +127,11 @@ int main(int argc, char* argv[])
         return exitUnreadable;
     }
 
-    kz::LiveRecord record;
-    LinePrinter printer(record, stdout);
-    kz::FrameReceiver receiver(record, &printer);
+    kz::FrameReceiver receiver;
+    kz::LiveFeed feed(receiver);
+    LinePrinter printer(feed, stdout);
+    QObject::connect(&feed, &kz::LiveFeed::frameDone, &feed,
+                     [&printer](int type, bool good) { printer.frameDone(type, good); });
 
     QByteArray chunk(chunkSize, Qt::Uninitialized);
     for (;;) {

@@ -79,140 +79,188 @@ std::optional<std::uint8_t> parseUnits(const QString& text, QString& error)
     return static_cast<std::uint8_t>(mask);
 }
 
-std::optional<Options> parse(const QStringList& arguments, QString& error)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(description));
-    parser.addHelpOption();
-    const QCommandLineOption layout(QStringLiteral("layout"),
-                                    QStringLiteral("Frame layout: A (4 indoor units) or B (5)."),
-                                    QStringLiteral("A|B"), QStringLiteral("A"));
-    const QCommandLineOption units(
+// The command line's options, declared once: the parser is set up from them and the readers
+// below look their values up through the same objects.
+struct CommandLine {
+    QCommandLineOption layout{QStringLiteral("layout"),
+                              QStringLiteral("Frame layout: A (4 indoor units) or B (5)."),
+                              QStringLiteral("A|B"), QStringLiteral("A")};
+    QCommandLineOption units{
         QStringLiteral("units"),
         QStringLiteral("Connected indoor units: letters (\"ABC\") or a mask (bit 0 = Unit A, "
                        "0x hex allowed). Unit E needs layout B."),
-        QStringLiteral("UNITS"), QStringLiteral("ABC"));
-    const QCommandLineOption mode(QStringLiteral("mode"),
-                                  QStringLiteral("Operating mode: cool, heat, dry or off."),
-                                  QStringLiteral("MODE"), QStringLiteral("cool"));
-    const QCommandLineOption compTime(
+        QStringLiteral("UNITS"), QStringLiteral("ABC")};
+    QCommandLineOption mode{QStringLiteral("mode"),
+                            QStringLiteral("Operating mode: cool, heat, dry or off."),
+                            QStringLiteral("MODE"), QStringLiteral("cool")};
+    QCommandLineOption compTime{
         QStringLiteral("comp-time"),
         QStringLiteral("Compressor state time at the start, seconds (0 to 65535)."),
-        QStringLiteral("SECONDS"), QStringLiteral("0"));
-    const QCommandLineOption fast(QStringLiteral("fast"),
-                                  QStringLiteral("Write as fast as possible instead of at the "
-                                                 "line rate."));
-    const QCommandLineOption count(QStringLiteral("count"),
-                                   QStringLiteral("Send N frames, then stop (default: endless)."),
-                                   QStringLiteral("N"));
-    const QCommandLineOption corrupt(
+        QStringLiteral("SECONDS"), QStringLiteral("0")};
+    QCommandLineOption fast{QStringLiteral("fast"),
+                            QStringLiteral("Write as fast as possible instead of at the "
+                                           "line rate.")};
+    QCommandLineOption count{QStringLiteral("count"),
+                             QStringLiteral("Send N frames, then stop (default: endless)."),
+                             QStringLiteral("N")};
+    QCommandLineOption corrupt{
         QStringLiteral("corrupt-rate"),
         QStringLiteral("Fraction 0 to 1 of frames sent with a wrong checksum."),
-        QStringLiteral("R"), QStringLiteral("0"));
-    const QCommandLineOption seed(QStringLiteral("seed"),
-                                  QStringLiteral("Seed of the noise and of the corrupted frames."),
-                                  QStringLiteral("S"), QStringLiteral("1"));
-    const QCommandLineOption pty(QStringLiteral("pty"), QStringLiteral("Send into a new pty."));
-    const QCommandLineOption device(QStringLiteral("device"),
-                                    QStringLiteral("Send on a serial device."),
-                                    QStringLiteral("PATH"));
-    const QCommandLineOption file(QStringLiteral("file"), QStringLiteral("Write to a file."),
-                                  QStringLiteral("PATH"));
-    const QCommandLineOption toStdout(QStringLiteral("stdout"),
-                                      QStringLiteral("Write to standard output (default)."));
-    parser.addOptions(
-        {layout, units, mode, compTime, fast, count, corrupt, seed, pty, device, file, toStdout});
+        QStringLiteral("R"), QStringLiteral("0")};
+    QCommandLineOption seed{QStringLiteral("seed"),
+                            QStringLiteral("Seed of the noise and of the corrupted frames."),
+                            QStringLiteral("S"), QStringLiteral("1")};
+    QCommandLineOption pty{QStringLiteral("pty"), QStringLiteral("Send into a new pty.")};
+    QCommandLineOption device{QStringLiteral("device"), QStringLiteral("Send on a serial device."),
+                              QStringLiteral("PATH")};
+    QCommandLineOption file{QStringLiteral("file"), QStringLiteral("Write to a file."),
+                            QStringLiteral("PATH")};
+    QCommandLineOption toStdout{QStringLiteral("stdout"),
+                                QStringLiteral("Write to standard output (default).")};
 
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.setApplicationDescription(QString::fromUtf8(description));
+        parser.addHelpOption();
+        parser.addOptions({layout, units, mode, compTime, fast, count, corrupt, seed, pty, device,
+                           file, toStdout});
+    }
+};
+
+// Parses the words and deals with --help (which ends the program) and stray arguments.
+bool parseWords(QCommandLineParser& parser, const QStringList& arguments, QString& error)
+{
     if (!parser.parse(arguments)) {
         error = parser.errorText();
-        return std::nullopt;
+        return false;
     }
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0); // exits
     if (!parser.positionalArguments().isEmpty()) {
         error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments()[0]);
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
 
-    Options o;
-    const QString layoutText = parser.value(layout).trimmed().toUpper();
+// The layout decides how many indoor units there are, so the units are read against it.
+bool readLayoutAndUnits(const QCommandLineParser& parser, const CommandLine& options,
+                        SimulatedUnit::Settings& unit, QString& error)
+{
+    const QString layoutText = parser.value(options.layout).trimmed().toUpper();
     if (layoutText != u"A" && layoutText != u"B") {
         error = QStringLiteral("--layout must be A or B");
-        return std::nullopt;
+        return false;
     }
-    o.unit.layoutB = layoutText == u"B";
+    unit.layoutB = layoutText == u"B";
 
-    const auto mask = parseUnits(parser.value(units), error);
+    const auto mask = parseUnits(parser.value(options.units), error);
     if (!mask)
-        return std::nullopt;
-    if (!o.unit.layoutB && (*mask & 0x10)) {
+        return false;
+    if (!unit.layoutB && (*mask & 0x10)) {
         error = QStringLiteral("layout A carries four indoor units (A to D); Unit E needs "
                                "--layout B");
-        return std::nullopt;
+        return false;
     }
-    o.unit.unitMask = *mask;
+    unit.unitMask = *mask;
+    return true;
+}
 
-    const QString modeText = parser.value(mode).trimmed().toLower();
+std::optional<SimulatedUnit::Mode> parseMode(const QString& text, QString& error)
+{
+    const QString modeText = text.trimmed().toLower();
     if (modeText == u"cool")
-        o.unit.mode = SimulatedUnit::Mode::cool;
-    else if (modeText == u"heat")
-        o.unit.mode = SimulatedUnit::Mode::heat;
-    else if (modeText == u"dry")
-        o.unit.mode = SimulatedUnit::Mode::dry;
-    else if (modeText == u"off")
-        o.unit.mode = SimulatedUnit::Mode::off;
-    else {
-        error = QStringLiteral("--mode must be cool, heat, dry or off");
-        return std::nullopt;
-    }
+        return SimulatedUnit::Mode::cool;
+    if (modeText == u"heat")
+        return SimulatedUnit::Mode::heat;
+    if (modeText == u"dry")
+        return SimulatedUnit::Mode::dry;
+    if (modeText == u"off")
+        return SimulatedUnit::Mode::off;
+    error = QStringLiteral("--mode must be cool, heat, dry or off");
+    return std::nullopt;
+}
 
+// The numbers that shape the stream: compressor time, corrupted frames, seed and frame count.
+bool readNumbers(const QCommandLineParser& parser, const CommandLine& options, Options& o,
+                 QString& error)
+{
     bool ok = false;
-    const uint seconds = parser.value(compTime).toUInt(&ok);
+    const uint seconds = parser.value(options.compTime).toUInt(&ok);
     if (!ok || seconds > 0xFFFF) {
         error = QStringLiteral("--comp-time must be 0 to 65535 seconds");
-        return std::nullopt;
+        return false;
     }
     o.unit.compTime = seconds;
 
-    o.unit.corruptRate = parser.value(corrupt).toDouble(&ok);
+    o.unit.corruptRate = parser.value(options.corrupt).toDouble(&ok);
     if (!ok || !(o.unit.corruptRate >= 0.0 && o.unit.corruptRate <= 1.0)) {
         error = QStringLiteral("--corrupt-rate must be a fraction from 0 to 1");
-        return std::nullopt;
+        return false;
     }
-    o.unit.seed = parser.value(seed).toULongLong(&ok, 0);
+    o.unit.seed = parser.value(options.seed).toULongLong(&ok, 0);
     if (!ok) {
         error = QStringLiteral("--seed must be a whole number");
-        return std::nullopt;
+        return false;
     }
-    if (parser.isSet(count)) {
-        o.count = parser.value(count).toULongLong(&ok);
+    if (parser.isSet(options.count)) {
+        o.count = parser.value(options.count).toULongLong(&ok);
         if (!ok) {
             error = QStringLiteral("--count must be a whole number of frames");
-            return std::nullopt;
+            return false;
         }
     }
-    o.paced = !parser.isSet(fast);
+    return true;
+}
 
-    const int targets = int(parser.isSet(pty)) + int(parser.isSet(device)) +
-                        int(parser.isSet(file)) + int(parser.isSet(toStdout));
+// At most one output; standard output when none is given.
+bool readTarget(const QCommandLineParser& parser, const CommandLine& options, Options& o,
+                QString& error)
+{
+    const int targets = int(parser.isSet(options.pty)) + int(parser.isSet(options.device)) +
+                        int(parser.isSet(options.file)) + int(parser.isSet(options.toStdout));
     if (targets > 1) {
         error = QStringLiteral("give only one of --pty, --device, --file, --stdout");
-        return std::nullopt;
+        return false;
     }
-    if (parser.isSet(pty)) {
+    if (parser.isSet(options.pty)) {
         o.target = LineOutput::Target::pty;
-    } else if (parser.isSet(device)) {
+    } else if (parser.isSet(options.device)) {
         o.target = LineOutput::Target::device;
-        o.path = parser.value(device).toStdString();
-    } else if (parser.isSet(file)) {
+        o.path = parser.value(options.device).toStdString();
+    } else if (parser.isSet(options.file)) {
         o.target = LineOutput::Target::file;
-        o.path = parser.value(file).toStdString();
+        o.path = parser.value(options.file).toStdString();
     }
     if ((o.target == LineOutput::Target::device || o.target == LineOutput::Target::file) &&
         o.path.empty()) {
         error = QStringLiteral("--device and --file need a path");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+// The first option found wrong is the one reported, in the order the options are read here.
+std::optional<Options> parse(const QStringList& arguments, QString& error)
+{
+    QCommandLineParser parser;
+    const CommandLine options;
+    options.addTo(parser);
+    if (!parseWords(parser, arguments, error))
+        return std::nullopt;
+
+    Options o;
+    if (!readLayoutAndUnits(parser, options, o.unit, error))
+        return std::nullopt;
+    const std::optional<SimulatedUnit::Mode> mode = parseMode(parser.value(options.mode), error);
+    if (!mode)
+        return std::nullopt;
+    o.unit.mode = *mode;
+    if (!readNumbers(parser, options, o, error))
+        return std::nullopt;
+    o.paced = !parser.isSet(options.fast);
+    if (!readTarget(parser, options, o, error))
+        return std::nullopt;
     return o;
 }
 

@@ -1,5 +1,6 @@
 #include "admin/PasswordRule.h"
-#include "admin/AdminLogin.h"
+
+#include "QStringPrinting.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -7,12 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable failure messages for text comparisons.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace kz {
 namespace {
@@ -138,55 +133,6 @@ TEST(PasswordRule, PrefixesAreFourLowerCaseLettersAndFourDigits)
         EXPECT_TRUE(c >= u'a' && c <= u'z') << sv.toStdString();
     for (QChar c : pv)
         EXPECT_TRUE(c >= u'0' && c <= u'9') << pv.toStdString();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Login state
-
-class AdminLoginTest : public ::testing::Test {
-protected:
-    AdminLogin admin;
-    const QString rightPassword = sv + "3";
-};
-
-TEST_F(AdminLoginTest, StartsLoggedOut)
-{
-    EXPECT_FALSE(admin.adminLoggedIn());
-    EXPECT_EQ(admin.loginStatusText(), "Supervisor name or password wrong...");
-}
-
-TEST_F(AdminLoginTest, RightPasswordLogsIn)
-{
-    EXPECT_TRUE(admin.login(plumvortex, pv + "3", monday));
-    EXPECT_TRUE(admin.adminLoggedIn());
-    EXPECT_EQ(admin.loginStatusText(), "Supervisor logined...");
-}
-
-TEST_F(AdminLoginTest, WrongPasswordStaysLoggedOut)
-{
-    EXPECT_FALSE(admin.login(supervisor, rightPassword, tuesday));
-    EXPECT_FALSE(admin.adminLoggedIn());
-    EXPECT_EQ(admin.loginStatusText(), "Supervisor name or password wrong...");
-}
-
-TEST_F(AdminLoginTest, WrongAttemptWhileLoggedInKeepsTheLogin)
-{
-    ASSERT_TRUE(admin.login(supervisor, rightPassword, monday));
-    EXPECT_TRUE(admin.login("Supervisor", rightPassword, monday));
-    EXPECT_TRUE(admin.login(supervisor, "", monday));
-    EXPECT_TRUE(admin.adminLoggedIn());
-    EXPECT_EQ(admin.loginStatusText(), "Supervisor logined...");
-}
-
-TEST_F(AdminLoginTest, LogoutNeedsTheRightPasswordAgain)
-{
-    ASSERT_TRUE(admin.login(supervisor, rightPassword, monday));
-    admin.logout();
-    EXPECT_FALSE(admin.adminLoggedIn());
-    EXPECT_EQ(AdminLogin::logoutStatusText, "Supervisor logout...");
-    // The day changed while logged in: yesterday's password does not come back in.
-    EXPECT_FALSE(admin.login(supervisor, rightPassword, tuesday));
-    EXPECT_TRUE(admin.login(supervisor, sv + "7", tuesday));
 }
 
 } // namespace

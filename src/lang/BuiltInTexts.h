@@ -1,8 +1,30 @@
 #pragma once
 
+#include "lang/LanguageTables.h"
+
 #include <array>
+#include <utility>
 
 namespace kz {
+
+// The English texts the program starts with, before any language file is read: the entries of the
+// tables that the program reads by meaning, and the captions of the abbreviation tab.
+
+inline constexpr std::array<std::pair<InstallationText, const char*>, 6> installationBuiltIns{{
+    {InstallationText::NoIndoorUnit, "No Indoor Unit"},
+    {InstallationText::OutdoorUnit, "Outdoor Unit"},
+    {InstallationText::IndoorUnit, "Indoor Unit"},
+    {InstallationText::MatchRatio, "Match Ratio"},
+    {InstallationText::RecommendedRatio, "Recommended Ratio"},
+    // Two blanks before the ampersand, as the button has always had them.
+    {InstallationText::SelectionOk, "Selection  &OK"},
+}};
+
+inline void setInstallationBuiltIns(LanguageTables& tables)
+{
+    for (const auto& [entry, text] : installationBuiltIns)
+        tables.setText(entry, QString::fromLatin1(text));
+}
 
 // Built-in captions of the abbreviation tab: one line per label, outdoor data first, then the
 // indoor data grid. A language file replaces them entry by entry ([TAB_AbbrDescription] 1 to 30),

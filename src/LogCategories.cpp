@@ -1,0 +1,15 @@
+#include "LogCategories.h"
+
+namespace kz {
+Q_LOGGING_CATEGORY(lcAdmin, "kz.admin")
+Q_LOGGING_CATEGORY(lcMain, "kz.app.main")
+Q_LOGGING_CATEGORY(lcSplash, "kz.app.splash")
+Q_LOGGING_CATEGORY(lcLanguage, "kz.lang.file")
+Q_LOGGING_CATEGORY(lcLanguageFolder, "kz.lang.folder")
+Q_LOGGING_CATEGORY(lcText, "kz.lang.text")
+Q_LOGGING_CATEGORY(lcLink, "kz.link.session")
+Q_LOGGING_CATEGORY(lcPorts, "kz.link.ports")
+Q_LOGGING_CATEGORY(lcSerial, "kz.link.serial")
+Q_LOGGING_CATEGORY(lcSettings, "kz.settings")
+Q_LOGGING_CATEGORY(lcCriteria, "kz.systest.criteria")
+} // namespace kz

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/DisplayColour.h"
+
+#include <QObject>
+#include <QString>
+
+namespace kz {
+
+// What the link indicators show: the status box (CommStatusTxT), the progress bar
+// (VavleOutSetBar), the checksum box, the operation tab's mark, the status bar. It is told what
+// the port and the receiver did and decides the texts and colours; windows only paint them.
+class LinkIndicators : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString waitingText = QStringLiteral("等待中");
+    static inline const QString receivingText = QStringLiteral("接收中");
+    static constexpr int defaultProgressMaximum = 40;
+
+    using QObject::QObject;
+
+    // The state at set-up: waiting, yellow, an empty bar.
+    void showInitialState();
+
+public slots:
+    void started();
+    void paused();
+    void portItemChanged(int previousItem, int item);
+    void bytesArrived();
+    void lineSilent();
+    void connectionLost(const QString& reason);
+    void frameBegun(int byteCount);
+    void frameProgress(int count);
+    void checksumChecked(int frameType, bool good);
+    void frameDone();
+
+signals:
+    void commStatusText(const QString& text);
+    void commStatusColour(kz::DisplayColour colour);
+    void progressMaximumChanged(int maximum);
+    void progressChanged(int value);
+    void checksumBoxChanged(bool good);
+    void operationTabPictureChanged(const QString& key);
+    void operationTabWanted();
+    void statusText(const QString& text);
+    void portItemChecked(int item, bool checked);
+
+private:
+    void showWaiting();
+};
+
+} // namespace kz
