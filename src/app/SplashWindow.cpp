@@ -153,24 +153,36 @@ void SplashWindow::chooseLanguage(int index)
 {
     if (index < 1 || index > maxLanguages)
         return;
-    sLanguageName = lblLanguage[static_cast<std::size_t>(index)]->text();
-    QString error;
-    if (!SettingsFiles::writeLine(appFolders.defaultLanguageFile(), sLanguageName, &error))
-        qCWarning(lcSplash).noquote() << error;
-    openLanguage(sLanguageName);
+    const QString name = lblLanguage[static_cast<std::size_t>(index)]->text();
+    // Only a file that was applied becomes the default: a stray or broken file offered again at
+    // every start would leave the engineer with blank captions each time.
+    if (readLanguage(name) == LanguageFile::Result::complete) {
+        sLanguageName = name;
+        QString error;
+        if (!SettingsFiles::writeLine(appFolders.defaultLanguageFile(), sLanguageName, &error))
+            qCWarning(lcSplash).noquote() << error;
+    } else {
+        qCInfo(lcSplash) << "Language" << name << "not applied; the default stays" << sLanguageName;
+    }
+    showMainWindow();
 }
 
 void SplashWindow::chooseDefaultLanguage()
 {
-    openLanguage(LablelLanguage->text());
+    readLanguage(LablelLanguage->text());
+    showMainWindow();
 }
 
-void SplashWindow::openLanguage(const QString& name)
+LanguageFile::Result SplashWindow::readLanguage(const QString& name)
 {
     // A click may come before Timer1 has fired.
     Timer1.stop();
     ensureMainWindow();
-    main->myLineInputTextFile(appFolders.languageFile(name));
+    return main->myLineInputTextFile(appFolders.languageFile(name));
+}
+
+void SplashWindow::showMainWindow()
+{
     main->show();
     close();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lang/LanguageFile.h"
 #include "settings/AppFolders.h"
 
 #include <QTimer>
@@ -38,7 +39,8 @@ public:
 
 public slots:
     void Timer1_Timer();
-    // Click on lblLanguage(index), 1..16.
+    // Click on lblLanguage(index), 1..16: reads that language; only when its file was applied
+    // does it become the default in DefaultLanguage.ini.
     void chooseLanguage(int index);
     // Double click on Image1: the default language, DefaultLanguage.ini left as it is.
     void chooseDefaultLanguage();
@@ -50,7 +52,8 @@ private:
     void readDefaultLanguage();
     void bringLanguageFilesIn();
     void listLanguages();
-    void openLanguage(const QString& name);
+    LanguageFile::Result readLanguage(const QString& name);
+    void showMainWindow();
     void ensureMainWindow();
     void showAgain();
     void pointerOverLanguage(int index);

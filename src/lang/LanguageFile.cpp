@@ -1,14 +1,20 @@
 #include "lang/LanguageFile.h"
 
 #include "lang/LanguageTables.h"
+#include "lang/TextLineReader.h"
 
 #include "LogCategories.h"
+
+#include <QBuffer>
 #include <QFile>
-#include <QStringDecoder>
+
+#include <optional>
 
 namespace kz {
 
 namespace {
+
+using Result = LanguageFile::Result;
 
 constexpr int generalSection = static_cast<int>(LanguageSection::General);
 
@@ -36,81 +42,126 @@ bool hasSignature(const LanguageTables& tables)
                .contains(QLatin1String(LanguageFile::authorMarker));
 }
 
-} // namespace
+// The reading of one file, line by line.
+class SectionReader {
+public:
+    explicit SectionReader(LanguageTables& tables) : tables(tables) {}
 
-QString LanguageFile::decode(const QByteArray& bytes)
-{
-    QByteArrayView data(bytes);
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
+    // nullopt to go on with the next line; a result ends the reading.
+    std::optional<Result> take(QStringView line);
+    // The end of the file.
+    Result finish() const;
 
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-
-    QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
-    if (gb18030.isValid())
-        return gb18030.decode(data);
-    // Without the code page the UTF-8 reading, with its replacement characters, is the best left.
-    qCWarning(lcLanguage) << "GB18030 is not available; reading invalid UTF-8 as it is";
-    return text;
-}
-
-LanguageFile::Result LanguageFile::readText(const QString& text, LanguageTables& tables)
-{
+private:
+    LanguageTables& tables;
     int section = 0;
     int entry = 0;
-    qsizetype pos = 0;
-    const QStringView all(text);
-    while (pos < all.size()) {
-        const QStringView line = nextLine(all, pos);
-        const QStringView trimmed = line.trimmed();
+    // The tables may hold a signature from the file read before; only this file's own counts.
+    bool storedGeneral0 = false;
+    bool storedGeneral1 = false;
+};
 
-        if (const int header = LanguageTables::sectionOfHeader(trimmed); header != 0) {
-            section = header;
-            entry = 0;
-            continue;
-        }
-        if (trimmed.isEmpty())
-            continue;
-        const qsizetype equals = line.lastIndexOf(u'=');
-        if (equals < 0)
-            continue;
-        if (section == 0)
-            continue;
+std::optional<Result> SectionReader::take(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    if (const int header = LanguageTables::sectionOfHeader(trimmed); header != 0) {
+        section = header;
+        entry = 0;
+        return std::nullopt;
+    }
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const qsizetype equals = line.lastIndexOf(u'=');
+    if (equals < 0 || section == 0)
+        return std::nullopt;
 
-        const auto sectionId = static_cast<LanguageSection>(section);
-        if (entry >= LanguageTables::size(sectionId)) {
-            qCInfo(lcLanguage) << "Too many values in section"
-                               << LanguageTables::sections[section - 1].header;
-            return Result::overflow;
-        }
-        // Blanks around the value are part of it: translators pad captions on purpose.
-        tables.setText(sectionId, entry, line.sliced(equals + 1).toString());
-        ++entry;
+    const auto sectionId = static_cast<LanguageSection>(section);
+    if (entry >= LanguageTables::size(sectionId)) {
+        qCInfo(lcLanguage) << "Too many values in section"
+                           << LanguageTables::sections[section - 1].header;
+        return Result::overflow;
+    }
+    // Blanks around the value are part of it: translators pad captions on purpose.
+    tables.setText(sectionId, entry, line.sliced(equals + 1).toString());
+    ++entry;
 
-        if (section == generalSection && entry >= 2 && !hasSignature(tables)) {
+    if (section == generalSection) {
+        storedGeneral0 = storedGeneral0 || entry == 1;
+        storedGeneral1 = storedGeneral1 || entry == 2;
+        if (entry >= 2 && !hasSignature(tables)) {
             qCInfo(lcLanguage) << "Not a language file of this program: signature missing";
             return Result::badSignature;
         }
     }
+    return std::nullopt;
+}
+
+Result SectionReader::finish() const
+{
+    if (!storedGeneral0 || !storedGeneral1 || !hasSignature(tables)) {
+        qCInfo(lcLanguage) << "Not a language file of this program: no signature lines";
+        return Result::badSignature;
+    }
     return Result::complete;
 }
 
-LanguageFile::Result LanguageFile::readBytes(const QByteArray& bytes, LanguageTables& tables)
+Result readLines(TextLineReader& lines, LanguageTables& tables)
 {
-    return readText(decode(bytes), tables);
+    SectionReader reader(tables);
+    while (const std::optional<QString> line = lines.next()) {
+        if (const std::optional<Result> stop = reader.take(*line))
+            return *stop;
+    }
+    if (lines.overLimit()) {
+        qCInfo(lcLanguage) << "Not a language file of this program: more than"
+                           << LanguageFile::maxFileSize << "bytes";
+        return Result::tooLarge;
+    }
+    if (lines.readFailed())
+        return Result::readError;
+    return reader.finish();
 }
 
-LanguageFile::Result LanguageFile::read(const QString& path, LanguageTables& tables)
+} // namespace
+
+Result LanguageFile::readText(const QString& text, LanguageTables& tables)
+{
+    SectionReader reader(tables);
+    qsizetype pos = 0;
+    const QStringView all(text);
+    while (pos < all.size()) {
+        if (const std::optional<Result> stop = reader.take(nextLine(all, pos)))
+            return *stop;
+    }
+    return reader.finish();
+}
+
+Result LanguageFile::readBytes(const QByteArray& bytes, LanguageTables& tables)
+{
+    if (bytes.size() > maxFileSize)
+        return Result::tooLarge;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TextLineReader lines(buffer, maxFileSize);
+    return readLines(lines, tables);
+}
+
+Result LanguageFile::read(const QString& path, LanguageTables& tables)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCInfo(lcLanguage) << "Could not open" << path << ":" << file.errorString();
         return Result::notOpened;
     }
-    return readBytes(file.readAll(), tables);
+    if (file.size() > maxFileSize) {
+        qCInfo(lcLanguage) << "Not a language file of this program:" << path << "holds"
+                           << file.size() << "bytes";
+        return Result::tooLarge;
+    }
+    // A device that tells no size (a pipe, /dev/zero) is stopped by the reader's own limit.
+    TextLineReader lines(file, maxFileSize);
+    return readLines(lines, tables);
 }
 
 } // namespace kz

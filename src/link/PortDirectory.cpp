@@ -51,6 +51,26 @@ bool nameLess(const QString& a, const QString& b)
     return a < b; // same by value ("ttyS01" and "ttyS1"): keep a strict order
 }
 
+// A Ports.ini holds a line per port; whatever a file holds beyond this is not read, so a file
+// that has grown without bound does not hold up the port menu.
+constexpr qint64 maxPortsFileRead = 64 * 1024;
+
+QByteArray readPortsFile(QFile& file)
+{
+    // A plain file is read at its own size; only a device that tells none gets the whole limit.
+    qint64 wanted = maxPortsFileRead + 1;
+    if (!file.isSequential())
+        wanted = qMin(wanted, file.size() + 1);
+    QByteArray text = file.read(wanted);
+    if (text.size() > maxPortsFileRead) {
+        // The line the limit cuts could name a device that does not exist: it goes as well.
+        text.truncate(text.lastIndexOf('\n', maxPortsFileRead - 1) + 1);
+        qCWarning(lcPorts) << file.fileName() << "is longer than" << maxPortsFileRead
+                           << "bytes; only its first lines are read";
+    }
+    return text;
+}
+
 } // namespace
 
 PortDirectory::PortDirectory(QString programFolder, QStringList systemDevices, Naming naming)
@@ -127,7 +147,7 @@ PortDirectory::Device PortDirectory::device(int number) const
     QFile file(portsFilePath());
     if (file.exists()) {
         if (file.open(QIODevice::ReadOnly)) {
-            const QMap<int, QString> pins = parsePins(file.readAll());
+            const QMap<int, QString> pins = parsePins(readPortsFile(file));
             if (const auto it = pins.constFind(number); it != pins.cend()) {
                 result.path = *it;
                 result.pinned = true;

@@ -87,8 +87,8 @@ bool CriteriaFile::write(const QString& path, const Positions& positions, QStrin
                          .arg(listLength);
     }
 
-    // QSaveFile replaces the file by renaming, which a read-only attribute does not stop; an
-    // administrator who protected the file means it to stay as it is.
+    // Replacing the file by renaming is not stopped by a read-only attribute; an administrator
+    // who protected the file means it to stay as it is.
     const QFileInfo existing(path);
     if (reason.isEmpty() && existing.isFile() &&
         (!existing.isWritable() ||

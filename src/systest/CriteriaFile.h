@@ -36,8 +36,10 @@ Positions read(const QString& path);
 // fixed in tests).
 QByteArray encode(const Positions& positions, const std::function<std::uint8_t(int)>& filler);
 
-// Writes a block with random filler through QSaveFile, so a failed save never leaves half a
-// file. Refuses positions the lists do not hold and an existing file that is write-protected.
+// Writes a block with random filler through SettingsFiles::writeFile: replaced whole where the
+// folder takes a new file, so a failed save never leaves half a file; written in place where
+// the folder is read-only but the file is not. Refuses positions the lists do not hold and an
+// existing file that is write-protected.
 // On failure returns false and, if given, sets *error to a sentence naming the file and the
 // reason.
 bool write(const QString& path, const Positions& positions, QString* error = nullptr);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -125,6 +126,57 @@ private slots:
                     ->tabText(1)
                     .contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
         QCOMPARE(readFile(folders.defaultLanguageFile()), QByteArray("  \"Chinese\"\r\n"));
+    }
+
+    // A language becomes the default only when its file was applied; a stray file offered
+    // again at every start would blank the captions each time.
+    void onlyAnAppliedLanguageBecomesTheDefault_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<QByteArray>("stored");
+        const QString signed_ = QStringLiteral("[GENERAL]\r\n"
+                                               "Signature=KZENTA_Installation_Assistant\r\n"
+                                               "Author=OskelAir Service Tools\r\n"
+                                               "[FORM_MAIN]\r\n"
+                                               "Caption=Schweizer Assistent\r\n");
+        QTest::newRow("name with a comma") << "Deutsch, Schweiz" << signed_.toUtf8() << true
+                                           << QByteArray("\"Deutsch, Schweiz\"\r\n");
+        QTest::newRow("empty file") << "Leer" << QByteArray() << false << QByteArray("English\r\n");
+        QStringEncoder utf16(QStringEncoder::Utf16LE);
+        QTest::newRow("UTF-16 without its mark")
+            << "Utf16" << QByteArray(utf16.encode(signed_)) << false << QByteArray("English\r\n");
+        QByteArray big = signed_.toUtf8();
+        big += QByteArray(2 * 1024 * 1024, ';');
+        QTest::newRow("2 MiB") << "Gross" << big << false << QByteArray("English\r\n");
+    }
+    void onlyAnAppliedLanguageBecomesTheDefault()
+    {
+        QFETCH(QString, language);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, applied);
+        QVERIFY(QDir().mkpath(folders.languageFolder));
+        QVERIFY(QDir().mkpath(folders.settingsFolder));
+        QVERIFY(writeFile(folders.languageFolder + "Language_" + language + ".ini", content));
+        QVERIFY(writeFile(folders.defaultLanguageFile(), "English\r\n"));
+        load();
+        QCOMPARE(shownLanguages(), QStringList{language});
+
+        QTest::mouseClick(label(QStringLiteral("lblLanguage_1")), Qt::LeftButton);
+        MainWindow* main = splash->mainWindow();
+        QVERIFY(main && main->isVisible());
+        const QString caption =
+            applied ? QStringLiteral("Schweizer Assistent") : MainWindow::builtInCaption;
+        QCOMPARE(main->windowTitle(), caption + " (V2.10 final)");
+        QTEST(readFile(folders.defaultLanguageFile()), "stored");
+
+        // The splash window offers the default again; a refused language is not it.
+        main->findChild<QAction*>(QStringLiteral("mnuLanguageSplash"))->trigger();
+        QCOMPARE(splash->languageFound, applied);
+        QCOMPARE(label(QStringLiteral("LablelLanguage"))->text(),
+                 applied ? language : QStringLiteral("English"));
+        QCOMPARE(splash->sLanguageName, applied ? language : QStringLiteral("English"));
     }
 
     void listingRules_data()

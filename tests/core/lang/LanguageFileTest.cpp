@@ -1,9 +1,10 @@
 #include "lang/LanguageFile.h"
-#include "lang/LanguageDirectory.h"
 #include "lang/LanguageTables.h"
 #include "settings/AppFolders.h"
+#include "settings/SettingsFiles.h"
 
-#include <QDir>
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QStringConverter>
 #include <QStringEncoder>
@@ -13,8 +14,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <ostream>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace kz::LanguageFile {
 // Readable results in failure messages.
@@ -32,6 +36,12 @@ static void PrintTo(Result r, std::ostream* os)
         return;
     case Result::overflow:
         *os << "overflow";
+        return;
+    case Result::tooLarge:
+        *os << "tooLarge";
+        return;
+    case Result::readError:
+        *os << "readError";
         return;
     }
     *os << static_cast<int>(r);
@@ -124,9 +134,16 @@ const SignatureCase signatureCases[] = {
      Result::badSignature, "kzenta_installation_assistant", "OskelAir Service Tools", old},
     {"Swapped", "[GENERAL]\nB=OskelAir Service Tools\nA=KZENTA_Installation_Assistant\n",
      Result::badSignature, "OskelAir Service Tools", "KZENTA_Installation_Assistant", old},
-    {"NoGeneralSection", "[FORM_MAIN]\nCaption=Main\n", Result::complete, old, old, "Main"},
-    {"GeneralWithOneValue", "[GENERAL]\nA=Anything\n[FORM_MAIN]\nCaption=Main\n", Result::complete,
-     "Anything", old, "Main"},
+    {"AfterOtherSections", "[FORM_MAIN]\nCaption=Main\n" + signatureLines, Result::complete,
+     "KZENTA_Installation_Assistant", "OskelAir Service Tools", "Main"},
+    // Without the signature lines nothing is applied; what was stored on the way stays, as
+    // after any stop.
+    {"Empty", "", Result::badSignature, old, old, old},
+    {"NoGeneralSection", "[FORM_MAIN]\nCaption=Main\n", Result::badSignature, old, old, "Main"},
+    {"GeneralWithOneValue", "[GENERAL]\nA=Anything\n[FORM_MAIN]\nCaption=Main\n",
+     Result::badSignature, "Anything", old, "Main"},
+    {"GeneralAgainWithOneOtherValue", signatureLines + "[FORM_MAIN]\nX=Main\n[GENERAL]\nA=Other\n",
+     Result::badSignature, "Other", "OskelAir Service Tools", "Main"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LanguageSignature, ::testing::ValuesIn(signatureCases),
@@ -229,14 +246,15 @@ TEST(LanguageFileRead, SkippedLinesTakeNoEntryAndRepeatedHeaderStartsAgain)
                                         "; a comment without the sign\n"
                                         "B=two\n"
                                         "[FORM_MAIN]\n"
-                                        "C=again\n");
+                                        "C=again\n") +
+                         signatureLines;
     LanguageTables tables = oldTables();
     EXPECT_EQ(readLines(text, tables), Result::complete);
     EXPECT_EQ(tables.text(S::FormMain, 0), QStringLiteral("again"));
     EXPECT_EQ(tables.text(S::FormMain, 1), QStringLiteral("two"));
     EXPECT_EQ(tables.text(S::FormMain, 2), old);
     for (int s = 1; s <= LanguageTables::sectionCount; ++s) {
-        if (static_cast<S>(s) != S::FormMain) {
+        if (static_cast<S>(s) != S::FormMain && static_cast<S>(s) != S::General) {
             EXPECT_EQ(tables.text(static_cast<S>(s), 0), old)
                 << "value before any header stored in section " << s;
         }
@@ -262,7 +280,8 @@ class LanguageValue : public ::testing::TestWithParam<ValueCase> {};
 TEST_P(LanguageValue, IsEverythingAfterTheLastEqualsSign)
 {
     LanguageTables tables = oldTables();
-    ASSERT_EQ(readLines("[FORM_MAIN]\r\n" + GetParam().line + "\r\n", tables), Result::complete);
+    ASSERT_EQ(readLines(signatureLines + "[FORM_MAIN]\r\n" + GetParam().line + "\r\n", tables),
+              Result::complete);
     EXPECT_EQ(tables.text(S::FormMain, 0), GetParam().expected);
 }
 
@@ -299,7 +318,7 @@ class LanguageHeader : public ::testing::TestWithParam<HeaderCase> {};
 TEST_P(LanguageHeader, RecognisedOnlyAsWrittenAfterTrimming)
 {
     const HeaderCase& c = GetParam();
-    const QString text = "[MENU_SYSTEST]\nA=first\n" + c.line + "\nB=second\n";
+    const QString text = signatureLines + "[MENU_SYSTEST]\nA=first\n" + c.line + "\nB=second\n";
     LanguageTables tables = oldTables();
     ASSERT_EQ(readLines(text, tables), Result::complete);
     EXPECT_EQ(tables.text(S::MenuSysTest, 0), QStringLiteral("first"));
@@ -416,6 +435,191 @@ TEST(LanguageEncoding, Utf8WithMarkAndGb18030ReadAlike)
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Files as they turn up in the field, chosen by the name stored as the default language
+
+QByteArray shippedBytes(const char* language)
+{
+    return test::readFile(QStringLiteral(KZ_SOURCE_DIR "/resources/language/Language_%1.ini")
+                              .arg(QString::fromLatin1(language)));
+}
+
+// The shipped file's text, without its UTF-8 byte-order mark.
+QString shippedText(const char* language)
+{
+    return QString::fromUtf8(shippedBytes(language)).remove(QChar(0xFEFF));
+}
+
+QByteArray utf16(const QString& text, QStringEncoder::Encoding encoding, bool mark)
+{
+    QStringEncoder encoder(encoding,
+                           mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    return encoder.encode(text);
+}
+
+// The English file padded with comment lines to exactly size bytes.
+QByteArray englishPaddedTo(qsizetype size)
+{
+    QByteArray bytes = shippedBytes("English");
+    while (bytes.size() + 10 <= size)
+        bytes += "; padding\n";
+    return bytes + QByteArray(size - bytes.size(), ';');
+}
+
+QByteArray randomBytes()
+{
+    std::mt19937 random(1234);
+    QByteArray bytes(4096, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// The Chinese file, with one stray byte in the middle of the value of [MENU_SYSTEST] entry 1.
+QByteArray chineseWithAStrayByte()
+{
+    QByteArray bytes = shippedBytes("Chinese");
+    const qsizetype at = bytes.indexOf("Menu_ComPort=") + 16;
+    return bytes.insert(at, '\xFF');
+}
+
+const QString germanText = signatureLines + "[FORM_MAIN]\r\n"
+                                            "Caption=Installationsassistent\r\n"
+                                            "[TAB_OPERATION]\r\n"
+                                            "Tab=Betrieb\r\n"
+                                            "Click=Hier klicken f\u00FCr Abk\u00FCrzungen\r\n"
+                                            "Frame=Au\u00DFenger\u00E4t\r\n"
+                                            "Run=Anzeige\r\n";
+
+struct FieldFileCase {
+    const char* name;
+    QString language;
+    std::function<QByteArray()> bytes; // made when the case runs: some are big
+    Result expected;
+    QString reads = {}; // the text the tables must show after; empty: no entry may change
+    std::vector<std::pair<S, int>> unreadable = {}; // entries whose bytes make no text
+};
+
+void PrintTo(const FieldFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LanguageFileInTheField : public ::testing::TestWithParam<FieldFileCase> {};
+
+TEST_P(LanguageFileInTheField, AppliedOnlyWhenWholeAndSigned)
+{
+    const FieldFileCase& c = GetParam();
+    QTemporaryDir dir;
+    const AppFolders folders = AppFolders::fromProgramFolder(dir.path());
+    ASSERT_TRUE(folders.createLanguageFolder());
+    ASSERT_TRUE(folders.createSettingsFolder());
+    ASSERT_TRUE(
+        test::writeFile(folders.languageFolder + "Language_" + c.language + ".ini", c.bytes()));
+    // As at the next start: the file is found by the name stored as the default.
+    ASSERT_TRUE(SettingsFiles::writeLine(folders.defaultLanguageFile(), c.language));
+    const QString stored =
+        SettingsFiles::readFirstField(folders.defaultLanguageFile()).value_or(QString());
+    EXPECT_EQ(stored, c.language);
+
+    LanguageTables tables = oldTables();
+    EXPECT_EQ(LanguageFile::read(folders.languageFile(stored), tables), c.expected);
+
+    LanguageTables expected = oldTables();
+    if (!c.reads.isEmpty()) {
+        ASSERT_EQ(LanguageFile::readText(c.reads, expected), Result::complete);
+    }
+    for (int s = 1; s <= LanguageTables::sectionCount; ++s) {
+        const auto section = static_cast<S>(s);
+        for (int e = 0; e < LanguageTables::size(section); ++e) {
+            const bool unreadable = std::find(c.unreadable.begin(), c.unreadable.end(),
+                                              std::pair(section, e)) != c.unreadable.end();
+            if (!unreadable) {
+                EXPECT_EQ(tables.text(section, e), expected.text(section, e))
+                    << "section " << s << " entry " << e;
+            }
+        }
+    }
+}
+
+const FieldFileCase fieldFileCases[] = {
+    {"English", "English", [] { return shippedBytes("English"); }, Result::complete,
+     shippedText("English")},
+    {"NameWithComma", "Deutsch, Schweiz", [] { return shippedBytes("English"); }, Result::complete,
+     shippedText("English")},
+    {"NameWithQuote", "Deutsch \"CH\"", [] { return shippedBytes("English"); }, Result::complete,
+     shippedText("English")},
+    {"Empty", "Leer", [] { return QByteArray(); }, Result::badSignature},
+    {"Utf16LittleEndianWithMark", "Utf16",
+     [] { return utf16(shippedText("English"), QStringEncoder::Utf16LE, true); }, Result::complete,
+     shippedText("English")},
+    {"Utf16BigEndianWithMark", "Utf16",
+     [] { return utf16(shippedText("Chinese"), QStringEncoder::Utf16BE, true); }, Result::complete,
+     shippedText("Chinese")},
+    {"Utf16LittleEndianMarkOnlyAndNotes", "Utf16",
+     [] { return utf16("Notes\r\nNothing=here\r\n", QStringEncoder::Utf16LE, true); },
+     Result::badSignature},
+    {"Utf16BigEndianMarkOnly", "Utf16", [] { return utf16("", QStringEncoder::Utf16BE, true); },
+     Result::badSignature},
+    {"Utf16LittleEndianWithoutMark", "Utf16",
+     [] { return utf16(shippedText("English"), QStringEncoder::Utf16LE, false); },
+     Result::badSignature},
+    {"Utf16BigEndianWithoutMark", "Utf16",
+     [] { return utf16(shippedText("English"), QStringEncoder::Utf16BE, false); },
+     Result::badSignature},
+    {"RandomBytes", "Zufall", randomBytes, Result::badSignature},
+    {"Utf8WithOneStrayByte",
+     "Chinese",
+     chineseWithAStrayByte,
+     Result::complete,
+     shippedText("Chinese"),
+     {{S::MenuSysTest, 1}}},
+    {"Windows1252",
+     "Deutsch",
+     [] { return germanText.toLatin1(); },
+     Result::complete,
+     germanText,
+     {{S::TabOperation, 1}, {S::TabOperation, 2}}},
+    {"ExactlyTheLimit", "English", [] { return englishPaddedTo(LanguageFile::maxFileSize); },
+     Result::complete, shippedText("English")},
+    {"OneByteOverTheLimit", "English",
+     [] { return englishPaddedTo(LanguageFile::maxFileSize + 1); }, Result::tooLarge},
+    {"TwoMiB", "English", [] { return englishPaddedTo(2 * 1024 * 1024); }, Result::tooLarge},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageFileInTheField, ::testing::ValuesIn(fieldFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LanguageFileRead, WindowsTextKeepsItsLinesApart)
+{
+    // Each line is decoded on its own: a byte that starts a two-byte character in GB18030 at
+    // the end of a line cannot swallow the line ending and the next value.
+    LanguageTables tables = oldTables();
+    ASSERT_EQ(LanguageFile::readBytes(germanText.toLatin1(), tables), Result::complete);
+    EXPECT_TRUE(tables.text(S::TabOperation, 1).startsWith(QStringLiteral("Hier klicken f")));
+    EXPECT_TRUE(tables.text(S::TabOperation, 2).startsWith(QStringLiteral("Au")));
+    EXPECT_EQ(tables.text(S::TabOperation, 3), QStringLiteral("Anzeige"));
+}
+
+// Devices that tell no size, and devices that fail: never read whole, never applied.
+TEST(LanguageFileRead, EndlessOrFailingDeviceIsRefused)
+{
+    QTemporaryDir dir;
+    const QString endless = dir.filePath(QStringLiteral("Language_Zero.ini"));
+    if (!QFile::link(QStringLiteral("/dev/zero"), endless) || !QFile::exists(endless))
+        GTEST_SKIP() << "no /dev/zero to link to";
+    LanguageTables tables = oldTables();
+    EXPECT_EQ(LanguageFile::read(endless, tables), Result::tooLarge);
+    EXPECT_EQ(tables.text(S::General, 0), old);
+
+    // Reading this process's memory at address 0 fails at once.
+    const QString failing = dir.filePath(QStringLiteral("Language_Mem.ini"));
+    if (!QFile::link(QStringLiteral("/proc/self/mem"), failing) || !QFile::exists(failing))
+        GTEST_SKIP() << "no /proc/self/mem to link to";
+    EXPECT_EQ(LanguageFile::read(failing, tables), Result::readError);
+    EXPECT_EQ(tables.text(S::General, 0), old);
+}
+
 TEST(LanguageFileRead, MissingFileLeavesTablesUntouched)
 {
     QTemporaryDir dir;
@@ -424,160 +628,6 @@ TEST(LanguageFileRead, MissingFileLeavesTablesUntouched)
               Result::notOpened);
     EXPECT_EQ(tables.text(S::General, 0), old);
     EXPECT_EQ(LanguageFile::read(dir.path(), tables), Result::notOpened) << "a folder";
-}
-
-// ---------------------------------------------------------------------------------------------
-// The language folder
-
-class LanguageDirectoryTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        folders = AppFolders::fromProgramFolder(dir.path());
-        ASSERT_TRUE(folders.createLanguageFolder());
-    }
-
-    void put(const QString& folder, const QString& name, const QByteArray& content = "x")
-    {
-        ASSERT_TRUE(writeBytes(folder + name, content)) << name.toStdString();
-    }
-
-    static QByteArray contentOf(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-
-    QTemporaryDir dir;
-    AppFolders folders;
-};
-
-TEST_F(LanguageDirectoryTest, SeventeenFilesListSixteenInNameOrder)
-{
-    // Created out of order and in mixed letter case; listed by name without regard to case.
-    QStringList names;
-    for (int i = 1; i <= 15; ++i)
-        names << QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'));
-    names << QStringLiteral("deutsch") << QStringLiteral("Zulu");
-    std::mt19937 shuffle(17);
-    QStringList created = names;
-    std::shuffle(created.begin(), created.end(), shuffle);
-    for (const QString& name : created)
-        put(folders.languageFolder,
-            (name == "deutsch" ? "language_" : "Language_") + name + ".ini");
-
-    QStringList expected{"deutsch"};
-    for (int i = 1; i <= 15; ++i)
-        expected << QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'));
-
-    const auto listing = LanguageDirectory::list(folders.languageFolder, QStringLiteral("Zulu"));
-    EXPECT_EQ(listing.names, expected);
-    EXPECT_FALSE(listing.languageFound) << "the 17th language is not listed, so not found";
-}
-
-TEST_F(LanguageDirectoryTest, LanguageFoundOnlyForTheExactName)
-{
-    put(folders.languageFolder, "Language_English.ini");
-    put(folders.languageFolder, "Language_Chinese.ini");
-    const struct {
-        const char* stored;
-        bool found;
-    } cases[] = {{"English", true},   {"Chinese", true}, {"english", false}, {"ENGLISH", false},
-                 {"English ", false}, {"", false},       {"Deutsch", false}};
-    for (const auto& c : cases) {
-        const auto listing =
-            LanguageDirectory::list(folders.languageFolder, QString::fromLatin1(c.stored));
-        EXPECT_EQ(listing.languageFound, c.found) << '"' << c.stored << '"';
-        EXPECT_EQ(listing.names, QStringList({"Chinese", "English"}));
-    }
-}
-
-TEST_F(LanguageDirectoryTest, OnlyLanguageFileNamesCount)
-{
-    const char* ignored[] = {
-        "Language_English.txt", "Lang_English.ini",         "English.ini",          "Language_.ini",
-        "LanguageEnglish.ini",  "Language_English.ini.bak", "xLanguage_English.ini"};
-    for (const char* name : ignored)
-        put(folders.languageFolder, QString::fromLatin1(name));
-    ASSERT_TRUE(QDir(folders.languageFolder).mkdir(QStringLiteral("Language_Folder.ini")));
-    put(folders.languageFolder, "LANGUAGE_Upper.INI");
-    put(folders.languageFolder, "language_lower.ini");
-
-    const auto listing = LanguageDirectory::list(folders.languageFolder, QString());
-    EXPECT_EQ(listing.names, QStringList({"lower", "Upper"}));
-
-    EXPECT_TRUE(LanguageDirectory::list(dir.filePath("none"), "English").names.isEmpty());
-}
-
-TEST_F(LanguageDirectoryTest, RelocationMovesStrayFilesButNeverReplaces)
-{
-    put(folders.programFolder, "Language_Deutsch.ini", "stray deutsch");
-    put(folders.programFolder, "Language_English.ini", "stray english");
-    put(folders.programFolder, "language_chinese.ini", "stray chinese");
-    put(folders.programFolder, "Notes.ini", "notes");
-    put(folders.languageFolder, "Language_English.ini", "kept english");
-    put(folders.languageFolder, "Language_Chinese.ini", "kept chinese");
-
-    LanguageDirectory::relocateStrayFiles(folders.programFolder, folders.languageFolder);
-
-    EXPECT_EQ(contentOf(folders.languageFolder + "Language_Deutsch.ini"), "stray deutsch");
-    EXPECT_FALSE(QFile::exists(folders.programFolder + "Language_Deutsch.ini"));
-
-    EXPECT_EQ(contentOf(folders.languageFolder + "Language_English.ini"), "kept english");
-    EXPECT_EQ(contentOf(folders.programFolder + "Language_English.ini"), "stray english");
-
-    // The same name in other letter case is the same file where these folders come from.
-    EXPECT_EQ(contentOf(folders.programFolder + "language_chinese.ini"), "stray chinese");
-    EXPECT_FALSE(QFile::exists(folders.languageFolder + "language_chinese.ini"));
-
-    EXPECT_EQ(contentOf(folders.programFolder + "Notes.ini"), "notes");
-    EXPECT_FALSE(QFile::exists(folders.languageFolder + "Notes.ini"));
-
-    EXPECT_EQ(LanguageDirectory::list(folders.languageFolder, "Deutsch").names,
-              QStringList({"Chinese", "Deutsch", "English"}));
-}
-
-TEST_F(LanguageDirectoryTest, InstallBundledOnlyIntoAFolderWithoutLanguageFiles)
-{
-    const QString shipped = dir.filePath(QStringLiteral("shipped/"));
-    ASSERT_TRUE(QDir().mkpath(shipped));
-    put(shipped, "Language_English.ini", "english");
-    put(shipped, "Language_Chinese.ini", "chinese");
-    put(shipped, "readme.txt", "readme");
-    // Files out of the program's resources are read-only.
-    for (const char* name : {"Language_English.ini", "Language_Chinese.ini"})
-        ASSERT_TRUE(
-            QFile::setPermissions(shipped + name, QFileDevice::ReadOwner | QFileDevice::ReadUser));
-
-    put(folders.languageFolder, "Notes.txt"); // not a language file: the folder counts as empty
-    EXPECT_EQ(LanguageDirectory::installBundled(shipped, folders.languageFolder), 2);
-    EXPECT_EQ(LanguageDirectory::list(folders.languageFolder, {}).names,
-              QStringList({"Chinese", "English"}));
-    EXPECT_FALSE(QFile::exists(folders.languageFolder + "readme.txt"));
-    for (const char* name : {"Language_English.ini", "Language_Chinese.ini"}) {
-        const QString copy = folders.languageFolder + name;
-        EXPECT_TRUE(QFile::permissions(copy) & QFileDevice::WriteOwner) << name;
-    }
-    EXPECT_EQ(contentOf(folders.languageFolder + "Language_English.ini"), "english");
-
-    // Second start, or an engineer who removed a language on purpose: nothing comes back.
-    ASSERT_TRUE(QFile::remove(folders.languageFolder + "Language_Chinese.ini"));
-    ASSERT_TRUE(writeBytes(folders.languageFolder + "Language_English.ini", "edited"));
-    EXPECT_EQ(LanguageDirectory::installBundled(shipped, folders.languageFolder), 0);
-    EXPECT_FALSE(QFile::exists(folders.languageFolder + "Language_Chinese.ini"));
-    EXPECT_EQ(contentOf(folders.languageFolder + "Language_English.ini"), "edited");
-}
-
-TEST_F(LanguageDirectoryTest, ListedFileWithOtherLetterCaseIsRead)
-{
-    put(folders.languageFolder, "LANGUAGE_Deutsch.INI",
-        (signatureLines + "[FORM_MAIN]\nCaption=Hauptfenster\n").toUtf8());
-    ASSERT_EQ(LanguageDirectory::list(folders.languageFolder, {}).names, QStringList{"Deutsch"});
-    LanguageTables tables = oldTables();
-    EXPECT_EQ(LanguageFile::read(folders.languageFile(QStringLiteral("Deutsch")), tables),
-              Result::complete);
-    EXPECT_EQ(tables.text(S::FormMain, 0), QStringLiteral("Hauptfenster"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -205,5 +205,25 @@ TEST(PortDirectory, EditedPortsIniTakesEffectWithoutANewDirectory)
     EXPECT_EQ(directory.device(1).path.toStdString(), "/dev/pts/3");
 }
 
+TEST(PortDirectory, OnlyTheFirst64KiBOfPortsIniAreRead)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Initial")));
+    const PortDirectory directory(home.path(), {}, PortDirectory::Naming::deviceList);
+    QByteArray text = "1=/dev/pts/1\n";
+    while (text.size() < 64 * 1024 - 8)
+        text += "; comment\n";
+    // The limit cuts this line: "/dev/pts/2" might name another device than the one meant.
+    text += "2=/dev/pts/22222\n3=/dev/pts/3\n";
+    QFile file(directory.portsFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text), text.size());
+    file.close();
+
+    EXPECT_EQ(directory.device(1).path.toStdString(), "/dev/pts/1");
+    EXPECT_FALSE(directory.device(2).isValid());
+    EXPECT_FALSE(directory.device(3).isValid());
+}
+
 } // namespace
 } // namespace kz

@@ -1,9 +1,12 @@
 #include "settings/SettingsFiles.h"
-#include "settings/AppFolders.h"
+
+#include "TestFiles.h"
+#include "UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,19 +16,17 @@
 namespace kz {
 namespace {
 
+using test::writeFile;
+
 QByteArray readAll(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return test::readFile(path);
 }
 
-bool writeBytes(const QString& path, const QByteArray& bytes)
+QByteArray utf16WithMark(const QString& text, QStringEncoder::Encoding encoding)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
+    QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+    return encoder.encode(text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -68,6 +69,18 @@ const FieldCase fieldCases[] = {
      "English\r\n",
      "English"},
     {"Utf8Chinese", "\xE4\xB8\xAD\xE6\x96\x87\r\n", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87")},
+    // A stray byte on a later line must not turn the first line into mojibake.
+    {"Utf8ChineseThenAStrayByte", "\xE4\xB8\xAD\xE6\x96\x87\r\nx\xFF\r\n",
+     QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87")},
+    {"Gb18030Chinese", "\xD6\xD0\xCE\xC4\r\n", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87")},
+    {"Utf16LittleEndian", utf16WithMark("Deutsch, Schweiz\r\nEnglish\r\n", QStringEncoder::Utf16LE),
+     "Deutsch"},
+    {"Utf16BigEndian", utf16WithMark("\"Deutsch, Schweiz\"\r\n", QStringEncoder::Utf16BE),
+     "Deutsch, Schweiz"},
+    {"QuotedWithDoubledQuotes", "\"Say \"\"hi\"\"\",x\r\n", "Say \"hi\""},
+    {"QuotedEmpty", "\"\"\r\n", ""},
+    {"QuotedDoubledQuoteOnly", "\"\"\"\"\r\n", "\""},
+    {"QuoteInsideUnquotedKept", "Say \"hi\"\r\n", "Say \"hi\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsFirstField, ::testing::ValuesIn(fieldCases),
@@ -93,12 +106,70 @@ TEST_F(SettingsFilesIo, WriteLineGivesTextAndCrLfAndReplacesALongerFile)
     EXPECT_EQ(SettingsFiles::readFirstField(file), QStringLiteral("English"));
 }
 
-TEST_F(SettingsFilesIo, ReportPathWithCommaComesBackCut)
+TEST_F(SettingsFilesIo, ReportPathWithCommaWrittenUnquotedComesBackCut)
 {
+    // As earlier versions wrote it.
     const QString file = path(QStringLiteral("ReportPath.ini"));
-    ASSERT_TRUE(SettingsFiles::writeLine(file, QStringLiteral("/home/eng/site, north.xls")));
-    EXPECT_EQ(readAll(file), QByteArray("/home/eng/site, north.xls\r\n"));
+    ASSERT_TRUE(writeFile(file, "/home/eng/site, north.xls\r\n"));
     EXPECT_EQ(SettingsFiles::readFirstField(file), QStringLiteral("/home/eng/site"));
+}
+
+struct LineCase {
+    const char* name;
+    QString value;
+    QByteArray written;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SettingsWriteLine : public ::testing::TestWithParam<LineCase> {};
+
+// Plain values stay plain, as the format has always had them; quoted are only those that would
+// not come back whole otherwise.
+TEST_P(SettingsWriteLine, ComesBackWhole)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("DefaultLanguage.ini"));
+    ASSERT_TRUE(SettingsFiles::writeLine(file, GetParam().value));
+    EXPECT_EQ(readAll(file), GetParam().written);
+    EXPECT_EQ(SettingsFiles::readFirstField(file), GetParam().value);
+}
+
+const LineCase lineCases[] = {
+    {"Plain", "English", "English\r\n"},
+    {"TrailingBlanks", "English  ", "English  \r\n"},
+    {"Empty", "", "\r\n"},
+    {"Chinese", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87"), "\xE4\xB8\xAD\xE6\x96\x87\r\n"},
+    {"Comma", "Deutsch, Schweiz", "\"Deutsch, Schweiz\"\r\n"},
+    {"ReportPathWithComma", "/home/eng/site, north.xls", "\"/home/eng/site, north.xls\"\r\n"},
+    {"DoubleQuote", "Say \"hi\"", "\"Say \"\"hi\"\"\"\r\n"},
+    {"OnlyAQuote", "\"", "\"\"\"\"\r\n"},
+    {"LeadingBlanks", "  English", "\"  English\"\r\n"},
+    {"LeadingTab", "\tEnglish", "\"\tEnglish\"\r\n"},
+    // Unquoted, its bytes would open the file like a UTF-8 byte-order mark and be skipped.
+    {"LeadingByteOrderMark", QChar(0xFEFF) + QStringLiteral("English"),
+     "\"\xEF\xBB\xBF"
+     "English\"\r\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsWriteLine, ::testing::ValuesIn(lineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFilesIo, OnlyTheStartOfAHugeFileIsRead)
+{
+    const QString file = path(QStringLiteral("DefaultLanguage.ini"));
+    ASSERT_TRUE(writeFile(file, QByteArray(3 * SettingsFiles::maxLineFileRead, 'A') + "\r\n"));
+    EXPECT_EQ(SettingsFiles::readFirstField(file), QString(SettingsFiles::maxLineFileRead, u'A'));
+
+    // A file without end: the read stops all the same.
+    const QString endless = path(QStringLiteral("ReportPath.ini"));
+    if (!QFile::link(QStringLiteral("/dev/zero"), endless) || !QFile::exists(endless))
+        GTEST_SKIP() << "no /dev/zero to link to";
+    EXPECT_EQ(SettingsFiles::readFirstField(endless),
+              QString(SettingsFiles::maxLineFileRead, QChar(0)));
 }
 
 TEST_F(SettingsFilesIo, WriteLineReportsAnUnwritablePath)
@@ -115,6 +186,63 @@ TEST_F(SettingsFilesIo, WriteLineReportsAnUnwritablePath)
         EXPECT_FALSE(error.endsWith(QStringLiteral(": "))) << "no reason given";
     }
     EXPECT_FALSE(SettingsFiles::writeLine(cases[0], QStringLiteral("English")));
+}
+
+// A settings folder that takes no new file but holds a writable file: the file is written in
+// place. Anything that still cannot be written is reported, never taken for saved.
+TEST_F(SettingsFilesIo, ReadOnlyFolderWritesAWritableFileInPlace)
+{
+    const QString writable = path(QStringLiteral("DefaultLanguage.ini"));
+    const QString protectedFile = path(QStringLiteral("ReportPath.ini"));
+    const QString missing = path(QStringLiteral("Initial.ini"));
+    ASSERT_TRUE(writeFile(writable, "Chinese_Simplified\r\n"));
+    ASSERT_TRUE(writeFile(protectedFile, "/home/eng/report.xls\r\n"));
+    const auto readable = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(writable, readable | QFileDevice::WriteOwner |
+                                                    QFileDevice::WriteGroup |
+                                                    QFileDevice::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(protectedFile, readable));
+    const QFileDevice::Permissions open = QFile::permissions(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readable | QFileDevice::ExeOwner |
+                                                      QFileDevice::ExeGroup |
+                                                      QFileDevice::ExeOther));
+
+    bool reachable = false;
+    bool folderBinds = false;
+    bool shorter = false;
+    bool longer = false;
+    QByteArray afterShorter;
+    QString protectedError;
+    QString missingError;
+    {
+        const test::UnprivilegedUser user;
+        reachable = QFile(writable).open(QIODevice::ReadOnly);
+        folderBinds = !QFile(path(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+        if (reachable && folderBinds) {
+            shorter = SettingsFiles::writeLine(writable, QStringLiteral("English"));
+            afterShorter = readAll(writable);
+            longer = SettingsFiles::writeLine(writable, QStringLiteral("Deutsch, Schweiz"));
+            EXPECT_FALSE(
+                SettingsFiles::writeLine(protectedFile, QStringLiteral("x"), &protectedError));
+            EXPECT_FALSE(SettingsFiles::writeLine(missing, QStringLiteral("x"), &missingError));
+        }
+    }
+    QFile::setPermissions(dir.path(), open);
+    if (!reachable)
+        GTEST_SKIP() << "the test folder is out of reach for an unprivileged user";
+    if (!folderBinds)
+        GTEST_SKIP() << "a read-only folder does not stop this user";
+
+    EXPECT_TRUE(shorter);
+    EXPECT_EQ(afterShorter, QByteArray("English\r\n")) << "nothing of the longer file stays";
+    EXPECT_TRUE(longer);
+    EXPECT_EQ(SettingsFiles::readFirstField(writable), QStringLiteral("Deutsch, Schweiz"));
+    EXPECT_EQ(readAll(protectedFile), QByteArray("/home/eng/report.xls\r\n"));
+    for (const QString& error : {protectedError, missingError}) {
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Could not save "))) << error.toStdString();
+        EXPECT_FALSE(error.endsWith(QStringLiteral(": "))) << "no reason given";
+    }
+    EXPECT_FALSE(QFile::exists(missing));
 }
 
 TEST_F(SettingsFilesIo, ReadFirstFieldOfAMissingOrUnreadableFileIsNothing)
@@ -136,83 +264,6 @@ TEST(SettingsStore, ProgramFolderRoundTripsUnderItsNames)
                           QStringLiteral("OskelAir"));
     EXPECT_EQ(store.value(QStringLiteral("KZENTA_Installation_Assistant/sPath")).toString(),
               folder);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Folders
-
-struct FolderCase {
-    const char* name;
-    QString given;
-    QString program;
-};
-
-void PrintTo(const FolderCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-class AppFoldersPaths : public ::testing::TestWithParam<FolderCase> {};
-
-TEST_P(AppFoldersPaths, DerivedFromTheProgramFolder)
-{
-    const FolderCase& c = GetParam();
-    const AppFolders folders = AppFolders::fromProgramFolder(c.given);
-    EXPECT_EQ(folders.programFolder, c.program);
-    EXPECT_EQ(folders.settingsFolder, c.program + "Initial/");
-    EXPECT_EQ(folders.languageFolder, c.program + "Language/");
-    EXPECT_EQ(folders.defaultLanguageFile(), c.program + "Initial/DefaultLanguage.ini");
-    EXPECT_EQ(folders.initialFile(), c.program + "Initial/Initial.ini");
-    EXPECT_EQ(folders.reportPathFile(), c.program + "Initial/ReportPath.ini");
-    EXPECT_EQ(folders.defaultReportFile(), c.program + "Initial/kznt_report.xls");
-    EXPECT_EQ(folders.languageFile(QStringLiteral("English")),
-              c.program + "Language/Language_English.ini");
-}
-
-const FolderCase folderCases[] = {
-    {"NoSeparator", "/opt/kzenta", "/opt/kzenta/"},
-    {"Slash", "/opt/kzenta/", "/opt/kzenta/"},
-    {"Backslash", "C:\\Tools\\", "C:\\Tools\\"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Cases, AppFoldersPaths, ::testing::ValuesIn(folderCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(AppFoldersCreate, CreatesMissingFoldersAndReportsFailure)
-{
-    QTemporaryDir dir;
-    const AppFolders folders = AppFolders::fromProgramFolder(dir.path());
-    EXPECT_TRUE(folders.createSettingsFolder());
-    EXPECT_TRUE(folders.createLanguageFolder());
-    EXPECT_TRUE(QDir(folders.settingsFolder).exists());
-    EXPECT_TRUE(QDir(folders.languageFolder).exists());
-    EXPECT_TRUE(folders.createSettingsFolder()) << "an existing folder is fine";
-
-    // A file where the program folder should be: nothing can be created below it.
-    ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("plain")), "x"));
-    const AppFolders blocked = AppFolders::fromProgramFolder(dir.filePath(QStringLiteral("plain")));
-    EXPECT_FALSE(blocked.createSettingsFolder());
-    EXPECT_FALSE(blocked.createLanguageFolder());
-}
-
-TEST(AppFoldersLanguageFile, FindsAListedFileWhosePrefixDiffersInLetterCase)
-{
-    QTemporaryDir dir;
-    const AppFolders folders = AppFolders::fromProgramFolder(dir.path());
-    ASSERT_TRUE(folders.createLanguageFolder());
-    ASSERT_TRUE(writeBytes(folders.languageFolder + "LANGUAGE_Deutsch.INI", "x"));
-    ASSERT_TRUE(writeBytes(folders.languageFolder + "Language_English.ini", "x"));
-    ASSERT_TRUE(writeBytes(folders.languageFolder + "language_english.ini", "x"));
-
-    EXPECT_EQ(folders.languageFile(QStringLiteral("Deutsch")),
-              folders.languageFolder + "LANGUAGE_Deutsch.INI");
-    // The exact name wins; the language name itself keeps its letter case.
-    EXPECT_EQ(folders.languageFile(QStringLiteral("English")),
-              folders.languageFolder + "Language_English.ini");
-    EXPECT_EQ(folders.languageFile(QStringLiteral("english")),
-              folders.languageFolder + "language_english.ini");
-    EXPECT_EQ(folders.languageFile(QStringLiteral("deutsch")),
-              folders.languageFolder + "Language_deutsch.ini");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "systest/CriteriaFile.h"
 
 #include "TestFiles.h"
+#include "UnprivilegedUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,39 @@ TEST_F(CriteriaFileTest, TwoSavesOfOneChoiceDifferInFillerAndBothReadBack)
     EXPECT_NE(first.sliced(15), second.sliced(15));
 }
 
+// Where the settings folder is read-only but Initial.ini is not, the criteria are saved in place.
+TEST_F(CriteriaFileTest, ReadOnlyFolderWithWritableFileIsSavedInPlace)
+{
+    ASSERT_TRUE(writeFile(file, CriteriaFile::encode(CriteriaFile::defaults, fixedFiller)));
+    const auto all = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                     QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther));
+    const QFileDevice::Permissions open = QFile::permissions(dir.path());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), all));
+
+    bool reachable = false;
+    bool folderBinds = false;
+    bool written = false;
+    QString error;
+    {
+        const test::UnprivilegedUser user;
+        reachable = QFile(file).open(QIODevice::ReadOnly);
+        folderBinds = !QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+        if (reachable && folderBinds)
+            written = CriteriaFile::write(file, saved, &error);
+    }
+    QFile::setPermissions(dir.path(), open);
+    if (!reachable)
+        GTEST_SKIP() << "the test folder is out of reach for an unprivileged user";
+    if (!folderBinds)
+        GTEST_SKIP() << "a read-only folder does not stop this user";
+
+    EXPECT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(CriteriaFile::read(file), saved);
+    EXPECT_EQ(readFile(file).size(), CriteriaFile::blockSize);
+}
+
 // A save that cannot be made says where and why, and leaves the file as it was.
 class CriteriaFileWriteFailure : public CriteriaFileTest {
 protected:
@@ -183,19 +217,6 @@ TEST_F(CriteriaFileWriteFailure, WriteProtectedFile)
                                                 QFileDevice::ReadOther));
     expectRefused(file, CriteriaFile::defaults);
     EXPECT_EQ(CriteriaFile::read(file), saved);
-}
-
-TEST_F(CriteriaFileWriteFailure, ReadOnlyFolder)
-{
-    ASSERT_TRUE(writeFile(file, block));
-    const QFileDevice::Permissions open = QFile::permissions(dir.path());
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const bool stillWritable = QFileInfo(dir.path()).isWritable(); // as root
-    if (!stillWritable)
-        expectRefused(file, CriteriaFile::defaults);
-    QFile::setPermissions(dir.path(), open);
-    if (stillWritable)
-        GTEST_SKIP() << "a read-only folder does not stop this user";
 }
 
 TEST_F(CriteriaFileWriteFailure, PositionBeyondTheLists)
