@@ -119,7 +119,6 @@ private slots:
 
         FrameReceiver receiver;
         LiveFeed feed(receiver);
-        const LiveRecord& record = feed.record();
         RecordingObserver observer;
         if (layoutB)
             primeLayoutB(receiver);
