@@ -346,16 +346,29 @@ private slots:
             QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
     }
 
+    void languageChangeKeepsAFaultOnScreen_data()
+    {
+        QTest::addColumn<int>("indoorCode");
+        QTest::newRow("outdoor unit only") << 0;
+        QTest::newRow("outdoor unit and Unit B") << 6;
+    }
     void languageChangeKeepsAFaultOnScreen()
     {
+        QFETCH(int, indoorCode);
         load();
-        window->liveRecord().unit(2).DiagCode = 6;
+        window->liveRecord().unit(2).DiagCode = static_cast<std::int16_t>(indoorCode);
+        window->liveRecord().outdoorDiagCode = 9;
         window->mySystemDisplay();
-        const QString fault = caption(QStringLiteral("lblIndoorErrCode_2"));
-        QVERIFY(fault.startsWith(QStringLiteral("Unit B:")));
+        const QString indoorLine = caption(QStringLiteral("lblIndoorErrCode_2"));
+        const QString outdoorFault = caption(QStringLiteral("lblOutdoorErrCode"));
+        QCOMPARE(outdoorFault, QStringLiteral("Flash 9 times,30:High pressure switch problem"));
+        // The line is silent: only the record can bring the faults back after the captions.
         QCOMPARE(window->myLineInputTextFile(QStringLiteral(":/language/Language_English.ini")),
                  LanguageFile::Result::complete);
-        QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_2")), fault);
+        QCOMPARE(caption(QStringLiteral("lblOutdoorErrCode")), outdoorFault);
+        QCOMPARE(windowColour(QStringLiteral("lblOutdoorErrCode")), red);
+        if (indoorCode != 0)
+            QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_2")), indoorLine);
         QCOMPARE(caption(QStringLiteral("lblIndoorErrCode_1")),
                  QStringLiteral("Unit A Diagnostic Code:                0 - Normal"));
     }
