@@ -19,7 +19,7 @@ inline constexpr char authorMarker[] = "OskelAir Service Tools";
 
 // Real language files hold a few KiB of text; anything bigger is not one, and is refused before
 // a byte of it is read.
-inline constexpr qint64 maxFileSize = 1024 * 1024;
+inline constexpr qint64 maxFileSize = qint64{1024} * 1024;
 
 enum class Result {
     complete,     // the whole file was read and carries the signature: apply the texts

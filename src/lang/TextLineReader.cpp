@@ -10,7 +10,7 @@ namespace kz {
 
 namespace {
 
-constexpr qint64 blockSize = 64 * 1024;
+constexpr qint64 blockSize = qint64{64} * 1024;
 
 // The line starting at pos when the buffer holds its ending, or the rest when the data has
 // ended; pos moves past the line and its ending. A CR as the last thing in the buffer may be the

@@ -53,7 +53,7 @@ bool nameLess(const QString& a, const QString& b)
 
 // A Ports.ini holds a line per port; whatever a file holds beyond this is not read, so a file
 // that has grown without bound does not hold up the port menu.
-constexpr qint64 maxPortsFileRead = 64 * 1024;
+constexpr qint64 maxPortsFileRead = qint64{64} * 1024;
 
 QByteArray readPortsFile(QFile& file)
 {

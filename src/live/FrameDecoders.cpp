@@ -195,7 +195,8 @@ DecodeEffects decodeType2(FrameStore& store, LiveRecord& record)
     decodeIndoorStatus(store, record);
     const int n = store.indoorUnitCount();
     for (int u = 0; u < n; ++u) {
-        const auto k = static_cast<std::size_t>(8 * n + 4 * u); // D(8N+4u+1), 0-based
+        const auto k = 8 * static_cast<std::size_t>(n) +
+                       4 * static_cast<std::size_t>(u); // D(8N+4u+1), 0-based
         record.indoorUnits[static_cast<std::size_t>(u)].PMVrun =
             static_cast<std::uint16_t>(data[k] + 256 * data[k + 1]);
     }

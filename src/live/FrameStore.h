@@ -58,7 +58,7 @@ struct FrameStore {
         const std::size_t units = toB ? 5 : 4;
         indoorStatusBytes.assign(units, {});
         indoorSensorBytes.assign(units, {});
-        fanPulsesPerRev = toB ? defaultPulsesPerRev : pulsesChoice;
+        fanPulsesPerRev = toB ? std::int16_t{defaultPulsesPerRev} : pulsesChoice;
         lastOutdoorBox = toB ? 58 : 57;
         layoutB = toB;
     }

@@ -12,7 +12,7 @@ namespace SettingsFiles {
 
 // How much of a one-line file is read: its line is a language name or a path, and a file that
 // has grown to hundreds of megabytes must not hold up the start.
-inline constexpr qint64 maxLineFileRead = 8 * 1024;
+inline constexpr qint64 maxLineFileRead = qint64{8} * 1024;
 
 // First field by the delimited-text rule: leading blanks skipped; a value in double quotes is
 // taken without the quotes, a doubled quote inside standing for one; otherwise the text up to
