@@ -129,6 +129,14 @@ QString TextLineReader::decodeLine(QByteArrayView line)
     return gb18030.isValid() ? QString(gb18030.decode(line)) : QString::fromUtf8(line);
 }
 
+QString TextLineReader::firstLine(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return TextLineReader(buffer, bytes.size()).next().value_or(QString());
+}
+
 QString TextLineReader::decode(const QByteArray& bytes)
 {
     QBuffer buffer;

@@ -32,6 +32,8 @@ public:
 
     // Every line of bytes, decoded as above and joined by LF.
     static QString decode(const QByteArray& bytes);
+    // The first line of bytes, decoded as above; the rest is not looked at.
+    static QString firstLine(const QByteArray& bytes);
 
 private:
     enum class Encoding { undecided, eightBit, utf16 };

@@ -19,8 +19,7 @@ void LinkIndicators::started()
 
 void LinkIndicators::paused()
 {
-    emit progressChanged(0);
-    showWaiting();
+    showIdle();
 }
 
 void LinkIndicators::portItemChanged(int previousItem, int item)
@@ -39,8 +38,7 @@ void LinkIndicators::bytesArrived()
 void LinkIndicators::lineSilent()
 {
     emit checksumBoxChanged(false);
-    emit progressChanged(0);
-    showWaiting();
+    showIdle();
 }
 
 void LinkIndicators::connectionLost(const QString& reason)
@@ -66,6 +64,11 @@ void LinkIndicators::checksumChecked(int /*frameType*/, bool good)
 }
 
 void LinkIndicators::frameDone()
+{
+    showIdle();
+}
+
+void LinkIndicators::showIdle()
 {
     emit progressChanged(0);
     showWaiting();

@@ -46,6 +46,8 @@ signals:
     void portItemChecked(int item, bool checked);
 
 private:
+    // No frame under way: an empty bar and the waiting text.
+    void showIdle();
     void showWaiting();
 };
 

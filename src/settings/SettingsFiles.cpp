@@ -77,13 +77,10 @@ QString SettingsFiles::firstField(const QByteArray& content)
 {
     // These files are written by the program as UTF-8, but a hand-edited copy may arrive in the
     // code page of a Chinese Windows machine or as UTF-16; the language reader tells them apart.
-    const QString text = TextLineReader::decode(content);
-
     // Only the first line counts: these files hold one line, and a quote left open must not
     // pull the next line into the value.
-    qsizetype lineEnd = 0;
-    while (lineEnd < text.size() && text[lineEnd] != u'\r' && text[lineEnd] != u'\n')
-        ++lineEnd;
+    const QString text = TextLineReader::firstLine(content);
+    const qsizetype lineEnd = text.size();
 
     qsizetype pos = 0;
     while (pos < lineEnd && isBlank(text[pos]))
