@@ -12,4 +12,5 @@ Q_LOGGING_CATEGORY(lcPorts, "kz.link.ports")
 Q_LOGGING_CATEGORY(lcSerial, "kz.link.serial")
 Q_LOGGING_CATEGORY(lcSettings, "kz.settings")
 Q_LOGGING_CATEGORY(lcCriteria, "kz.systest.criteria")
+Q_LOGGING_CATEGORY(lcTest, "kz.systest.test")
 } // namespace kz
