@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QSerialPortInfo>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,7 +37,9 @@ constexpr int designWidthPx = 1024;
 constexpr int designHeightPx = 720;
 
 constexpr int operationTabIndex = 1;
+constexpr int reportTabIndex = 2;
 constexpr int abbreviationTabIndex = 3;
+constexpr int troubleShootingTabIndex = 4;
 
 struct TabInfo {
     const char* caption;
@@ -97,7 +100,8 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
                        QWidget* parent)
     : QMainWindow(parent), appFolders(folders), port(serialPort), prompts(prompts), feed(receiver),
       session(*port, receiver), clocks(feed.record(), receiver),
-      criteriaSettings(appFolders.initialFile())
+      criteriaSettings(appFolders.initialFile()),
+      testRun(feed.recordForTest(), criteriaSettings.criteria, tmr1Min, tmrDemoRecycle)
 {
     setObjectName(QStringLiteral("frmMain"));
     port->setParent(nullptr);
@@ -109,6 +113,7 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     connectFeed();
     connectClocks();
     connectSupervisor();
+    connectSystemTest();
 
     setWindowCaption();
     monitor->resetChoices();
@@ -118,7 +123,7 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     applyBuiltInTexts();
     installationTab->initialFill();
     operationTab->applyGridHeader();
-    clearConclusions();
+    showTestState();
     showAdminState();
     setPortItemChecked(session.checkedPortItem(), true);
     showTabPictures();
@@ -153,15 +158,31 @@ void MainWindow::buildSystemTestMenu()
     QAction* Menu_Pause = namedAction(Menu_Select, QStringLiteral("Menu_Pause"),
                                       QStringLiteral("&Pause"), Qt::Key_F5);
     connect(Menu_Pause, &QAction::triggered, &session, &LinkSession::closePort);
+    connect(Menu_Pause, &QAction::triggered, &indicators, &LinkIndicators::testPaused);
     namedSeparator(Menu_Select, QStringLiteral("mnu2"));
-    namedAction(Menu_Select, QStringLiteral("Menu_Retest"), QStringLiteral("&Retest"), Qt::Key_F6);
+    QAction* Menu_Retest = namedAction(Menu_Select, QStringLiteral("Menu_Retest"),
+                                       QStringLiteral("&Retest"), Qt::Key_F6);
+    connect(Menu_Retest, &QAction::triggered, &testRun, &TestRun::Menu_Retest_Click);
     namedSeparator(Menu_Select, QStringLiteral("mnu8"));
-    namedAction(Menu_Select, QStringLiteral("mnuDemoMode"), QStringLiteral("Demo Mode"), Qt::Key_F7)
-        ->setVisible(false);
+    buildDemoModeEntry(Menu_Select);
     namedSeparator(Menu_Select, QStringLiteral("mnu3"))->setVisible(false);
     QAction* Menu_Quit =
         namedAction(Menu_Select, QStringLiteral("Menu_Quit"), QStringLiteral("&Quit"), Qt::Key_F8);
     connect(Menu_Quit, &QAction::triggered, this, &QWidget::close);
+}
+
+// The demo entry stays out of sight in the menu; F7 reaches it all the same. A hidden action
+// takes no shortcut, so the window carries the key itself.
+void MainWindow::buildDemoModeEntry(QMenu* menu)
+{
+    mnuDemoMode =
+        namedAction(menu, QStringLiteral("mnuDemoMode"), QStringLiteral("Demo Mode"), Qt::Key_F7);
+    mnuDemoMode->setCheckable(true);
+    mnuDemoMode->setVisible(false);
+    connect(mnuDemoMode, &QAction::triggered, &testRun, &TestRun::mnuDemoMode_Click);
+    auto* demoKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
+    demoKey->setObjectName(QStringLiteral("mnuDemoMode_key"));
+    connect(demoKey, &QShortcut::activated, &testRun, &TestRun::mnuDemoMode_Click);
 }
 
 void MainWindow::buildPortMenu(QMenu* parent)
@@ -245,6 +266,7 @@ void MainWindow::buildTabs()
     connect(abbreviationTab, &AbbreviationTab::statusText, this, &MainWindow::setStatusText);
     connect(operationTab, &OperationTab::abbreviationLinkClicked, this,
             [this] { SSTab1->setCurrentIndex(abbreviationTabIndex); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, &MainWindow::tabChanged);
 }
 
 void MainWindow::buildStatusBar()
@@ -323,6 +345,26 @@ void MainWindow::connectSupervisor()
     connect(frmLogin, &LoginWindow::loginRequested, this, &MainWindow::login);
 }
 
+void MainWindow::connectSystemTest()
+{
+    tmr1Min.qtimer().setObjectName(QStringLiteral("tmr1Min"));
+    tmrDemoRecycle.qtimer().setObjectName(QStringLiteral("tmrDemoRecycle"));
+    connect(&tmr1Min.qtimer(), &QTimer::timeout, &testRun, &TestRun::tmr1Min_Timer);
+    connect(&tmrDemoRecycle.qtimer(), &QTimer::timeout, &testRun, &TestRun::tmrDemoRecycle_Timer);
+    connect(&feed, &LiveFeed::testStartCheck, &testRun, &TestRun::TryStartTest);
+
+    connect(&testRun, &TestRun::gridChanged, this, [this] { reportTab->showGrid(testRun.grid()); });
+    connect(&testRun, &TestRun::conclusionChanged, operationTab, &OperationTab::showConclusion);
+    connect(&testRun, &TestRun::conclusionChanged, reportTab, &ReportTab::showConclusion);
+    connect(&testRun, &TestRun::statusText, this, &MainWindow::setStatusText);
+    connect(&testRun, &TestRun::reportTabPictureChanged, this,
+            [this](const QString& key) { setTabPicture(reportTabIndex, key); });
+    connect(&testRun, &TestRun::troubleShootingTabPictureChanged, this,
+            [this](const QString& key) { setTabPicture(troubleShootingTabIndex, key); });
+    connect(&testRun, &TestRun::demoValuesLoaded, this, &MainWindow::mySystemDisplay);
+    connect(&testRun, &TestRun::demoModeChanged, mnuDemoMode, &QAction::setChecked);
+}
+
 void MainWindow::setWindowCaption()
 {
     versionText = QStringLiteral(" (V2.10 final)");
@@ -344,10 +386,11 @@ void MainWindow::applyBuiltInTexts()
         tables.setText(LanguageSection::PgmText, i, diagnosticTexts.entry(i));
 }
 
-void MainWindow::clearConclusions()
+void MainWindow::showTestState()
 {
-    operationTab->clearConclusion();
-    reportTab->clearConclusion();
+    operationTab->showConclusion(testRun.conclusion(), testRun.conclusionColour());
+    reportTab->showConclusion(testRun.conclusion(), testRun.conclusionColour());
+    testRun.BuildReportGrid();
 }
 
 void MainWindow::showTabPictures()
@@ -398,6 +441,25 @@ void MainWindow::systemClockPressed(int clockIndex, Qt::KeyboardModifiers modifi
     mnuAdmin->menuAction()->setVisible(AdminLogin::revealsSupervisorMenu(clockIndex, modifiers));
 }
 
+void MainWindow::tabChanged(int tab)
+{
+    const int previous = currentTab;
+    currentTab = tab;
+    if (tab == troubleShootingTabIndex)
+        ShowTroubleShooting(previous);
+}
+
+// The trouble-shooting tab has something to say only after a failed test; until then a click on
+// it leads back to where the engineer was.
+void MainWindow::ShowTroubleShooting(int previousTab)
+{
+    if (testRun.testPassed()) {
+        SSTab1->setCurrentIndex(previousTab);
+        return;
+    }
+    troubleShootingTab->showVerdict(testRun.verdict());
+}
+
 LanguageFile::Result MainWindow::myLineInputTextFile(const QString& strFileName)
 {
     const LanguageFile::Result result = LanguageFile::read(strFileName, tables);
@@ -424,6 +486,7 @@ void MainWindow::applyTexts()
              }});
     installationTab->languageApplied();
     operationTab->languageApplied();
+    testRun.setHeaders(ReportHeaders::fromTables(tables));
 }
 
 void MainWindow::mySystemDisplay()

@@ -11,6 +11,8 @@
 #include "live/LiveFeed.h"
 #include "settings/AppFolders.h"
 #include "systest/CriteriaSettings.h"
+#include "systest/TestRun.h"
+#include "systest/TestTimer.h"
 
 #include <QMainWindow>
 
@@ -67,6 +69,9 @@ public:
     LinkSession& link() { return session; }
     LiveClocks& liveClocks() { return clocks; }
     QTimer& clockTimer() { return clocks.timer(); }
+    TestRun& systemTest() { return testRun; }
+    QTimer& minuteTimer() { return tmr1Min.qtimer(); }
+    QTimer& demoRecycleTimer() { return tmrDemoRecycle.qtimer(); }
     QSize designSize() const { return QSize(designWidth, designHeight); }
     // The picture key ("yes" or "error") a tab carries.
     QString tabPicture(int tab) const;
@@ -86,6 +91,7 @@ protected:
 private:
     void buildMenus();
     void buildSystemTestMenu();
+    void buildDemoModeEntry(QMenu* menu);
     void buildPortMenu(QMenu* parent);
     void buildLanguageMenu();
     void buildSupervisorMenu();
@@ -95,11 +101,12 @@ private:
     void connectFeed();
     void connectClocks();
     void connectSupervisor();
+    void connectSystemTest();
 
     void setWindowCaption();
     void fixDesignSize();
     void applyBuiltInTexts();
-    void clearConclusions();
+    void showTestState();
     void showTabPictures();
     void restoreSettings();
 
@@ -111,6 +118,8 @@ private:
     void login(const QString& user, const QString& password);
     void logout();
     void systemClockPressed(int clockIndex, Qt::KeyboardModifiers modifiers);
+    void ShowTroubleShooting(int previousTab);
+    void tabChanged(int tab);
 
     AppFolders appFolders;
     std::unique_ptr<SerialPort> port;
@@ -124,6 +133,10 @@ private:
     LiveClocks clocks;
     AdminLogin adminLogin;
     CriteriaSettings criteriaSettings;
+    QtTestTimer tmr1Min{TestRun::tmr1MinIntervalMs, false};
+    QtTestTimer tmrDemoRecycle{TestRun::tmrDemoRecycleIntervalMs, true};
+    TestRun testRun;
+    int currentTab = 0;
     int designWidth = 0;
     int designHeight = 0;
 
@@ -139,6 +152,7 @@ private:
     QMenu* mnuAdmin = nullptr;
     QAction* mnuAdminLogin = nullptr;
     QAction* mnuAdminLogout = nullptr;
+    QAction* mnuDemoMode = nullptr;
     std::array<QAction*, 17> mnuComPortSel{}; // 1..16
 };
 

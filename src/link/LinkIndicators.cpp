@@ -22,6 +22,12 @@ void LinkIndicators::paused()
     showIdle();
 }
 
+void LinkIndicators::testPaused()
+{
+    emit operationTabPictureChanged(QStringLiteral("error"));
+    emit statusText(QStringLiteral("Test running paused"));
+}
+
 void LinkIndicators::portItemChanged(int previousItem, int item)
 {
     emit portItemChecked(previousItem, false);

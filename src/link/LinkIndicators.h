@@ -25,6 +25,8 @@ public:
 public slots:
     void started();
     void paused();
+    // The test menu's pause: the port was closed; the test itself goes on.
+    void testPaused();
     void portItemChanged(int previousItem, int item);
     void bytesArrived();
     void lineSilent();

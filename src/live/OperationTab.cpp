@@ -282,9 +282,10 @@ void OperationTab::setIndoorHeaderText(int row, int column, const QString& text)
     mshfIndoorData->setTextMatrix(row, column, text);
 }
 
-void OperationTab::clearConclusion()
+void OperationTab::showConclusion(const QString& text, DisplayColour colour)
 {
-    lblOperationConlusion_0->clear();
+    lblOperationConlusion_0->setText(text);
+    setTextColour(lblOperationConlusion_0, colour);
 }
 
 void OperationTab::applyGridHeader()

@@ -38,9 +38,9 @@ public:
     // The grid's header from the two format strings (a set-up step of the main window).
     void applyGridHeader();
     void setIndoorHeaderText(int row, int column, const QString& text);
-    void clearConclusion();
 
 public slots:
+    void showConclusion(const QString& text, kz::DisplayColour colour);
     // mySystemDisplay: the record as it stands.
     void showRecord();
     // Captions were replaced: what depends on the record is drawn again from it, so that no

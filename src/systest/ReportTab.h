@@ -1,30 +1,44 @@
 #pragma once
 
+#include "systest/ReportGridModel.h"
+#include "ui/DisplayColour.h"
+
 #include <QWidget>
 
 class QLabel;
 
 namespace kz {
 
+class FlexGrid;
 class SystemClockRow;
 
-// Tab 2: the test report. So far it shows the test conclusion and the compressor clock.
+// Tab 2: the test report. Shows the report grid's model, the test conclusion and the compressor
+// clock.
 class ReportTab : public QWidget {
     Q_OBJECT
 public:
     explicit ReportTab(QWidget* parent = nullptr);
 
-    void clearConclusion();
+    FlexGrid& reportGrid() { return *mshfReport; }
 
 public slots:
+    // Copies the whole model into the grid with one repaint.
+    void showGrid(const kz::ReportGridModel& model);
+    void showConclusion(const QString& text, kz::DisplayColour colour);
     void showClock(const QString& compressor);
 
 signals:
     void systemClockPressed(int clockIndex, Qt::KeyboardModifiers modifiers);
 
 private:
+    void buildNotes(QLayout* layout);
+    void applyLayout(const ReportGridModel& model);
+
+    FlexGrid* mshfReport;
     QLabel* lblOperationConlusion_1;
     SystemClockRow* clockRow;
+    // Row 0 and column 0 as last laid out; a change of language changes them.
+    QStringList laidOutHeaders;
 };
 
 } // namespace kz

@@ -17,4 +17,6 @@ TroubleShootingTab::TroubleShootingTab(QWidget* parent) : QWidget(parent)
     }
 }
 
+void TroubleShootingTab::showVerdict(const TestVerdict&) {}
+
 } // namespace kz

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "systest/TestVerdict.h"
+
 #include <QWidget>
 
 namespace kz {
@@ -10,6 +12,9 @@ class TroubleShootingTab : public QWidget {
     Q_OBJECT
 public:
     explicit TroubleShootingTab(QWidget* parent = nullptr);
+
+public slots:
+    void showVerdict(const kz::TestVerdict& verdict);
 };
 
 } // namespace kz
