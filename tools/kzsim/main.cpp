@@ -23,9 +23,9 @@ each with head, data bytes and checksum, in frame layout A (four indoor units) o
 The values are those of a system running steadily in the chosen mode, with a little noise:
 the compressor runs (except in mode off), the chosen indoor units are on in that mode, and a
 cool, dry or heat run meets the default system test criteria unless a fault drill is given.
-The compressor state time starts at
---comp-time and counts the line time, 120 bytes a second; give 900 or more for the system
-test to start at once with the default start delay of 15 minutes.
+The compressor state time starts at --comp-time and counts the line time, 120 bytes a second;
+give 900 or more for the system test to start at once with the default start delay of
+15 minutes.
 
 Output (one of):
   --pty          make a pseudo terminal, print "kzsim: pty <slave path>" as the first line
