@@ -309,10 +309,8 @@ private slots:
         constexpr int cycles = 30;
 
         const QString path = home.filePath(QStringLiteral("drill.bin"));
-        QStringList arguments{"--fast",   "--mode",  mode,
-                              "--layout", layout,    "--units",
-                              units,      "--count", QString::number(4 * cycles),
-                              "--file",   path};
+        QStringList arguments{"--fast", "--count", QString::number(4 * cycles), "--file", path};
+        arguments << "--mode" << mode << "--layout" << layout << "--units" << units;
         for (const QString& fault : faults)
             arguments << QStringLiteral("--fault") << fault;
         const KzsimRun run = runKzsim(arguments);
