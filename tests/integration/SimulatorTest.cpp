@@ -6,6 +6,7 @@
 #include "link/FrameReceiver.h"
 #include "live/LiveFeed.h"
 #include "live/LiveRecord.h"
+#include "systest/Criteria.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -14,8 +15,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -55,6 +59,73 @@ QByteArray readFile(const QString& path)
 int ave(int a, int b, int c)
 {
     return static_cast<int>(std::nearbyint((a + b + c) / 3.0));
+}
+
+struct Decoded {
+    std::vector<LiveRecord> samples; // one per frame cycle
+    int bad = 0;                     // frames with a wrong checksum
+};
+
+// Runs the stream through the real receiver and decoders.
+Decoded decodeCycles(const QByteArray& stream, bool layoutB)
+{
+    FrameReceiver receiver;
+    LiveFeed feed(receiver);
+    if (layoutB)
+        primeLayoutB(receiver);
+    CycleSampler sampler(feed);
+    receiver.feed(stream.constData(), static_cast<std::size_t>(stream.size()));
+    return {std::move(sampler.samples), sampler.bad};
+}
+
+// The sums the system test judges: five samples spread over the capture stand for its five
+// one-minute steps.
+struct Sums {
+    int Td = 0, Tc = 0, Tao = 0, Tmave = 0;
+    std::array<int, 5> Tai{}, Tc1{}, Tc2{}, Tm{};
+};
+
+Sums fiveSampleSums(const std::vector<LiveRecord>& samples)
+{
+    Sums s;
+    for (std::size_t k = 1; k <= 5; ++k) {
+        const LiveRecord& r = samples.at(k * samples.size() / 6);
+        s.Td += r.Td;
+        s.Tc += r.Tc;
+        s.Tao += r.Tao;
+        s.Tmave += r.Tmave;
+        for (std::size_t u = 0; u < 5; ++u) {
+            s.Tai[u] += r.indoorUnits[u].Tai;
+            s.Tc1[u] += r.indoorUnits[u].Tc1;
+            s.Tc2[u] += r.indoorUnits[u].Tc2;
+            s.Tm[u] += r.indoorUnits[u].Tm;
+        }
+    }
+    return s;
+}
+
+// How far each criterion of the mode is met, in sums: left side minus right side; 0 or more
+// passes, and -5 is one degree short on the averages.
+std::map<QString, int> criterionMargins(const Sums& s, bool heating, int mask)
+{
+    const Criteria criteria; // the defaults
+    const int connected = std::max(1, std::popcount(static_cast<unsigned>(mask)));
+    std::map<QString, int> margins;
+    if (heating) {
+        margins[QStringLiteral("Td>=Tmave")] = s.Td - s.Tmave - 5 * criteria.Heatz1;
+    } else {
+        margins[QStringLiteral("Td>=Tc")] = s.Td - s.Tc - 5 * criteria.Coolz1;
+        margins[QStringLiteral("Tc>=Tao")] = s.Tc - s.Tao - 5 * criteria.Coolz2;
+    }
+    for (std::size_t u = 0; u < 5; ++u) {
+        if ((mask >> u & 1) == 0)
+            continue;
+        const QString unit = QStringLiteral("Unit ") + QChar(u'A' + static_cast<char16_t>(u));
+        margins[unit] = heating ? s.Tm[u] - s.Tai[u] - 5 * criteria.Heatz2.at(connected)
+                                : s.Tai[u] - ave(s.Tc1[u], s.Tc2[u], s.Tm[u]) -
+                                      5 * criteria.Coolz3.at(connected);
+    }
+    return margins;
 }
 
 } // namespace
@@ -121,26 +192,21 @@ private slots:
         QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
         const QByteArray stream = readFile(path);
 
-        FrameReceiver receiver;
-        LiveFeed feed(receiver);
-        if (layoutB)
-            primeLayoutB(receiver);
-        CycleSampler sampler(feed);
-        receiver.feed(stream.constData(), static_cast<std::size_t>(stream.size()));
-        QCOMPARE(sampler.bad, 0);
-        QCOMPARE(int(sampler.samples.size()), cycles);
+        const Decoded capture = decodeCycles(stream, layoutB);
+        QCOMPARE(capture.bad, 0);
+        QCOMPARE(int(capture.samples.size()), cycles);
 
         // The compressor clock is the start value plus the line time before each type-0 frame.
         const int cycleBytes =
             FrameFormat::frameLength(0, layoutB) + FrameFormat::frameLength(1, layoutB) +
             FrameFormat::frameLength(2, layoutB) + FrameFormat::frameLength(3, layoutB);
         for (int c = 0; c < cycles; ++c)
-            QCOMPARE(sampler.samples[std::size_t(c)].compStateTime,
+            QCOMPARE(capture.samples[std::size_t(c)].compStateTime,
                      compTime + c * cycleBytes / 120);
 
         const int expectedMode = mode == u"cool" ? 1 : mode == u"heat" ? 2 : mode == u"dry" ? 3 : 0;
         const int unitCount = layoutB ? 5 : 4;
-        for (const LiveRecord& r : sampler.samples) {
+        for (const LiveRecord& r : capture.samples) {
             QCOMPARE(r.outdoorMode, expectedMode);
             QCOMPARE(r.fourWayValve, expectedMode == 2);
             for (int p = 1; p <= unitCount; ++p) {
@@ -173,39 +239,101 @@ private slots:
         if (expectedMode == 0)
             return;
 
-        // Default criteria: Coolz1 5, Coolz2 5, Coolz3 7; Heatz1 5, Heatz2 13, for any number
-        // of units.
-        struct Sums {
-            int Td = 0, Tc = 0, Tao = 0, Tmave = 0;
-            std::array<int, 5> Tai{}, Tc1{}, Tc2{}, Tm{};
-        } s;
-        for (int k = 1; k <= 5; ++k) {
-            const LiveRecord& r = sampler.samples[std::size_t(k * cycles / 6)];
-            s.Td += r.Td;
-            s.Tc += r.Tc;
-            s.Tao += r.Tao;
-            s.Tmave += r.Tmave;
-            for (std::size_t u = 0; u < 5; ++u) {
-                s.Tai[u] += r.indoorUnits[u].Tai;
-                s.Tc1[u] += r.indoorUnits[u].Tc1;
-                s.Tc2[u] += r.indoorUnits[u].Tc2;
-                s.Tm[u] += r.indoorUnits[u].Tm;
-            }
-        }
-        if (expectedMode == 2) {
-            QVERIFY2(s.Td >= s.Tmave + 5 * 5, "Td >= Tmave + Heatz1");
-        } else {
-            QVERIFY2(s.Td >= s.Tc + 5 * 5, "Td >= Tc + Coolz1");
-            QVERIFY2(s.Tc >= s.Tao + 5 * 5, "Tc >= Tao + Coolz2");
-        }
-        for (std::size_t u = 0; u < 5; ++u) {
-            if ((mask >> u & 1) == 0)
-                continue;
-            if (expectedMode == 2)
-                QVERIFY2(s.Tm[u] >= s.Tai[u] + 5 * 13, "Tm >= Tai + Heatz2");
+        // The default criteria, for any number of units.
+        for (const auto& [criterion, margin] :
+             criterionMargins(fiveSampleSums(capture.samples), expectedMode == 2, mask))
+            QVERIFY2(margin >= 0, qPrintable(criterion + u' ' + QString::number(margin)));
+    }
+
+    void faultDrillsFailTheirCriteria_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QStringList>("failing");
+
+        using L = QStringList;
+        QTest::newRow("cool, none") << "cool"
+                                    << "A"
+                                    << "ABC" << L{} << L{};
+        QTest::newRow("heat, none") << "heat"
+                                    << "A"
+                                    << "ABC" << L{} << L{};
+        QTest::newRow("cool refrigerant-low") << "cool"
+                                              << "A"
+                                              << "ABC" << L{"refrigerant-low"} << L{"Tc>=Tao"};
+        QTest::newRow("heat refrigerant-low")
+            << "heat"
+            << "A"
+            << "ABC" << L{"refrigerant-low"} << L{"Unit A", "Unit B", "Unit C"};
+        QTest::newRow("cool td-sensor") << "cool"
+                                        << "A"
+                                        << "ABC" << L{"td-sensor"} << L{"Td>=Tc"};
+        QTest::newRow("dry td-sensor") << "dry"
+                                       << "A"
+                                       << "AD" << L{"td-sensor"} << L{"Td>=Tc"};
+        QTest::newRow("heat td-sensor") << "heat"
+                                        << "A"
+                                        << "ABC" << L{"td-sensor"} << L{"Td>=Tmave"};
+        QTest::newRow("cool indoor-B") << "cool"
+                                       << "A"
+                                       << "ABC" << L{"indoor-B"} << L{"Unit B"};
+        QTest::newRow("heat indoor-c") << "heat"
+                                       << "A"
+                                       << "ABC" << L{"indoor-c"} << L{"Unit C"};
+        QTest::newRow("cool B indoor-E, indoor-A")
+            << "cool"
+            << "B"
+            << "ABCDE" << L{"indoor-E", "indoor-A"} << L{"Unit A", "Unit E"};
+        QTest::newRow("cool refrigerant-low and td-sensor")
+            << "cool"
+            << "A"
+            << "ABCD" << L{"refrigerant-low", "td-sensor"} << L{"Td>=Tc", "Tc>=Tao"};
+        QTest::newRow("heat B td-sensor,indoor-E")
+            << "heat"
+            << "B"
+            << "BE" << L{"td-sensor,indoor-E"} << L{"Td>=Tmave", "Unit E"};
+    }
+
+    // Each drill fails its criteria by at least two degrees on the averages and leaves every
+    // other criterion of the mode passing.
+    void faultDrillsFailTheirCriteria()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, layout);
+        QFETCH(QString, units);
+        QFETCH(QStringList, faults);
+        QFETCH(QStringList, failing);
+        const bool layoutB = layout == u"B";
+        constexpr int cycles = 30;
+
+        const QString path = home.filePath(QStringLiteral("drill.bin"));
+        QStringList arguments{"--fast", "--count", QString::number(4 * cycles), "--file", path};
+        arguments << "--mode" << mode << "--layout" << layout << "--units" << units;
+        for (const QString& fault : faults)
+            arguments << QStringLiteral("--fault") << fault;
+        const KzsimRun run = runKzsim(arguments);
+        QVERIFY2(run.finished && run.exitCode == 0, run.err.constData());
+
+        const Decoded capture = decodeCycles(readFile(path), layoutB);
+        QCOMPARE(capture.bad, 0);
+        QCOMPARE(int(capture.samples.size()), cycles);
+
+        // Connected as the system test counts it: a P code above 0.
+        int connected = 0;
+        for (int p = 1; p <= 5; ++p)
+            connected |= capture.samples.back().unit(p).Pcode > 0 ? 1 << (p - 1) : 0;
+        const auto margins =
+            criterionMargins(fiveSampleSums(capture.samples), mode == u"heat", connected);
+        for (const QString& criterion : failing)
+            QVERIFY2(margins.contains(criterion), qPrintable(criterion));
+        for (const auto& [criterion, margin] : margins) {
+            const QString seen = criterion + u' ' + QString::number(margin);
+            if (failing.contains(criterion))
+                QVERIFY2(margin <= -10, qPrintable(seen));
             else
-                QVERIFY2(s.Tai[u] - ave(s.Tc1[u], s.Tc2[u], s.Tm[u]) >= 5 * 7,
-                         "Tai - AVE(Tc1, Tc2, Tm) >= Coolz3");
+                QVERIFY2(margin >= 0, qPrintable(seen));
         }
     }
 
@@ -350,6 +478,34 @@ private slots:
         QVERIFY2(run.err.startsWith("kzsim: "), run.err.constData());
     }
 
+    void badFaultDrillsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("says");
+        QTest::newRow("unknown") << QStringList{"--fault", "compressor"}
+                                 << QByteArray("\"compressor\" is no fault drill");
+        QTest::newRow("unknown in a list") << QStringList{"--fault", "td-sensor,indoor-F"}
+                                           << QByteArray("\"indoor-F\" is no fault drill");
+        QTest::newRow("unit not connected") << QStringList{"--units", "ABD", "--fault", "indoor-C"}
+                                            << QByteArray("Unit C is not connected");
+        QTest::newRow("unit E in layout A")
+            << QStringList{"--fault", "indoor-E"} << QByteArray("Unit E is not connected");
+        QTest::newRow("mode off") << QStringList{"--mode", "off", "--fault", "td-sensor"}
+                                  << QByteArray("needs the compressor running");
+    }
+
+    void badFaultDrillsAreRefused()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, says);
+        const KzsimRun run = runKzsim(QStringList{"--count", "1", "--fast"} + options, 10000);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.startsWith("kzsim: --fault") && run.err.contains(says),
+                 run.err.constData());
+    }
+
     void helpExplainsTheOptions()
     {
         const KzsimRun run = runKzsim({QStringLiteral("--help")}, 10000);
@@ -357,7 +513,8 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         for (const char* option :
              {"--layout", "--units", "--mode", "--comp-time", "--fast", "--count", "--corrupt-rate",
-              "--seed", "--pty", "--device", "--file", "--stdout"})
+              "--seed", "--fault", "refrigerant-low", "td-sensor", "indoor-A", "--pty", "--device",
+              "--file", "--stdout"})
             QVERIFY2(run.out.contains(option), option);
     }
 

@@ -88,36 +88,105 @@ int SimulatedUnit::jitter(int span)
     return static_cast<int>(noise() % static_cast<std::uint64_t>(2 * span + 1)) - span;
 }
 
+SimulatedUnit::Outdoor SimulatedUnit::outdoorTarget() const
+{
+    const SteadyState& s = steadyStates.at(static_cast<std::size_t>(settings.mode));
+    Outdoor o{s.Tao,    s.Te,        s.Ts,           s.Td,      s.Tc,
+              s.Toci,   s.Fin,       s.defrostPoint, s.runFreq, s.fanLevel,
+              s.fanRpm, s.ctCurrent, s.inputCurrent, s.busVolts};
+    const Drills& drills = settings.drills;
+    if (drills.refrigerantLow && heating()) {
+        // The outdoor coil is starved: colder, with the gas superheated and discharged hotter.
+        o.Te -= 3;
+        o.Ts += 5;
+        o.Td += 8;
+    } else if (drills.refrigerantLow) {
+        // Too little refrigerant to condense: the outdoor coil sits near the outdoor air while
+        // the gas leaves the indoor coils superheated and the compressor runs hot.
+        o.Tc = o.Tao + 1;
+        o.Te = o.Tao + 2;
+        o.Toci -= 8;
+        o.Ts += 8;
+        o.Td += 10;
+    }
+    if (drills.tdSensorLoose)
+        o.Td = o.Tao;
+    return o;
+}
+
+SimulatedUnit::Indoor SimulatedUnit::indoorTarget(int u) const
+{
+    const SteadyState& s = steadyStates.at(static_cast<std::size_t>(settings.mode));
+    const auto k = static_cast<std::size_t>(u);
+    Indoor unit{s.Tai + roomOffset[k],
+                s.Tc1 + coilOffset[k],
+                s.Tc2 + coilOffset[k],
+                s.Tm + coilOffset[k],
+                s.valve > 0 ? s.valve + valveOffset[k] : 0,
+                s.setTemp,
+                s.fanSpeed};
+    const Drills& drills = settings.drills;
+    if (drills.refrigerantLow && s.valve > 0) {
+        // The valves open wide chasing the superheat. Heating condenses barely above the room;
+        // cooling lets the gas leave the coil superheated.
+        unit.valve += 150;
+        if (heating()) {
+            unit.Tm = unit.Tai + 5;
+            unit.Tc1 = unit.Tm + 6;
+            unit.Tc2 = unit.Tm - 2;
+        } else {
+            unit.Tc1 += 6;
+        }
+    }
+    if ((drills.stuckValves >> u & 1) != 0 && s.valve > 0) {
+        // Hardly any refrigerant passes, so the coil settles near the room temperature.
+        unit.valve = 40;
+        if (heating()) {
+            unit.Tc1 = unit.Tai + 6;
+            unit.Tm = unit.Tai + 4;
+            unit.Tc2 = unit.Tai + 2;
+        } else {
+            unit.Tc1 = unit.Tai - 1;
+            unit.Tm = unit.Tai - 2;
+            unit.Tc2 = unit.Tai - 3;
+        }
+    }
+    return unit;
+}
+
+// The noise is drawn in the same order whatever the drills, so a drill changes only the
+// readings it names.
 void SimulatedUnit::takeReadings(std::uint32_t seconds)
 {
     clock = std::min<std::uint32_t>(seconds, maxTime);
-    const SteadyState& s = steadyStates.at(static_cast<std::size_t>(settings.mode));
-    const bool running = s.runFreq > 0;
+    const Outdoor o = outdoorTarget();
+    const bool running = o.runFreq > 0;
 
-    out.Tao = s.Tao + jitter(1);
-    out.Te = s.Te + jitter(1);
-    out.Ts = s.Ts + jitter(1);
-    out.Td = s.Td + jitter(1);
-    out.Tc = s.Tc + jitter(1);
-    out.Toci = s.Toci + jitter(1);
-    out.Fin = s.Fin + jitter(1);
-    out.defrostPoint = s.defrostPoint;
-    out.runFreq = running ? s.runFreq + jitter(1) : 0;
-    out.fanLevel = s.fanLevel;
-    out.fanRpm = running ? s.fanRpm + jitter(10) : 0;
-    out.ctCurrent = running ? s.ctCurrent + jitter(2) : 0;
-    out.inputCurrent = running ? s.inputCurrent + jitter(1) : s.inputCurrent;
-    out.busVolts = s.busVolts + jitter(1);
+    out.Tao = o.Tao + jitter(1);
+    out.Te = o.Te + jitter(1);
+    out.Ts = o.Ts + jitter(1);
+    out.Td = o.Td + jitter(1);
+    out.Tc = o.Tc + jitter(1);
+    out.Toci = o.Toci + jitter(1);
+    out.Fin = o.Fin + jitter(1);
+    out.defrostPoint = o.defrostPoint;
+    out.runFreq = running ? o.runFreq + jitter(1) : 0;
+    out.fanLevel = o.fanLevel;
+    out.fanRpm = running ? o.fanRpm + jitter(10) : 0;
+    out.ctCurrent = running ? o.ctCurrent + jitter(2) : 0;
+    out.inputCurrent = running ? o.inputCurrent + jitter(1) : o.inputCurrent;
+    out.busVolts = o.busVolts + jitter(1);
 
     for (std::size_t u = 0; u < in.size(); ++u) {
+        const Indoor target = indoorTarget(static_cast<int>(u));
         Indoor& unit = in[u];
-        unit.Tai = s.Tai + roomOffset[u] + jitter(1);
-        unit.Tc1 = s.Tc1 + coilOffset[u] + jitter(1);
-        unit.Tc2 = s.Tc2 + coilOffset[u] + jitter(1);
-        unit.Tm = s.Tm + coilOffset[u] + jitter(1);
-        unit.valve = s.valve > 0 ? s.valve + valveOffset[u] + jitter(4) : 0;
-        unit.setTemp = s.setTemp;
-        unit.fanSpeed = s.fanSpeed;
+        unit.Tai = target.Tai + jitter(1);
+        unit.Tc1 = target.Tc1 + jitter(1);
+        unit.Tc2 = target.Tc2 + jitter(1);
+        unit.Tm = target.Tm + jitter(1);
+        unit.valve = target.valve > 0 ? target.valve + jitter(4) : 0;
+        unit.setTemp = target.setTemp;
+        unit.fanSpeed = target.fanSpeed;
     }
 }
 

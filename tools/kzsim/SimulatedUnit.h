@@ -15,6 +15,17 @@ class SimulatedUnit {
 public:
     enum class Mode { off = 0, cool = 1, heat = 2, dry = 3 };
 
+    // Faults put into the readings on purpose, so that a system test run fails the criteria
+    // an engineer wants to see fail. They shift the steady readings before the noise is added;
+    // with none set the readings are those of a healthy system.
+    struct Drills {
+        bool refrigerantLow = false;  // too little refrigerant: it condenses too cold
+        bool tdSensorLoose = false;   // the discharge sensor reads the outdoor air
+        std::uint8_t stuckValves = 0; // bit u: unit u's expansion valve sticks nearly closed
+
+        bool any() const { return refrigerantLow || tdSensorLoose || stuckValves != 0; }
+    };
+
     struct Settings {
         bool layoutB = false;
         std::uint8_t unitMask = 0x07; // bit u: the indoor unit at position u + 1 (A..E)
@@ -22,6 +33,7 @@ public:
         std::uint32_t compTime = 0; // compressor state time at line time 0, seconds
         std::uint64_t seed = 1;
         double corruptRate = 0.0; // fraction of frames sent with a wrong checksum
+        Drills drills;
     };
 
     static constexpr int lineBytesPerSecond = 120; // 1200 bit/s, 10 bits a byte
@@ -52,6 +64,10 @@ private:
 
     // New readings around the steady state of the mode, for the cycle starting at `seconds`.
     void takeReadings(std::uint32_t seconds);
+    // The steady readings the noise is added to: those of the mode, shifted by the drills.
+    Outdoor outdoorTarget() const;
+    Indoor indoorTarget(int u) const;
+    bool heating() const { return settings.mode == Mode::heat; }
     int jitter(int span);
     bool unitConnected(int u) const { return (settings.unitMask >> u & 1) != 0; }
     bool unitsOn() const { return settings.mode != Mode::off; }

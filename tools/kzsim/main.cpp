@@ -22,9 +22,10 @@ It sends what the outdoor unit sends on its own: frames of type 0, 1, 2 and 3 in
 each with head, data bytes and checksum, in frame layout A (four indoor units) or B (five).
 The values are those of a system running steadily in the chosen mode, with a little noise:
 the compressor runs (except in mode off), the chosen indoor units are on in that mode, and a
-cooling run meets the default system test criteria. The compressor state time starts at
---comp-time and counts the line time, 120 bytes a second; give 900 or more for the system
-test to start at once with the default start delay of 15 minutes.
+cool, dry or heat run meets the default system test criteria unless a fault drill is given.
+The compressor state time starts at --comp-time and counts the line time, 120 bytes a second;
+give 900 or more for the system test to start at once with the default start delay of
+15 minutes.
 
 Output (one of):
   --pty          make a pseudo terminal, print "kzsim: pty <slave path>" as the first line
@@ -41,6 +42,34 @@ A pipe or file whose reader goes away ends kzsim quietly with status 0.
 Pacing: by default bytes leave at the real line rate of 1200 bit/s (120 bytes a second);
 --fast writes them as quickly as they are taken. The bytes do not depend on the pacing:
 the same options and --seed give the same bytes, paced or fast.
+
+Fault drills (--fault NAME; repeat it or give several names separated by commas): each one
+makes the system test fail one criterion, judged on five-minute averages, by a clear margin
+over the noise with the default criteria (Coolz1 5, Coolz2 5, Coolz3 7, Heatz1 5, Heatz2 13),
+and leaves the other criteria passing. Cool and dry runs are judged by the cooling criteria,
+heat runs by the heating criteria; mode off runs no test and takes no drill. Every reading
+keeps its noise of +-1 degree.
+  refrigerant-low    Too little refrigerant.
+                     cool, dry: the outdoor coil condenses near the outdoor air, Tc = Tao + 1,
+                     so "Tc >= Tao + Coolz2" fails; also Te = Tao + 2, Toci 8 lower, Ts 8 and
+                     Td 10 higher, Tc1 of every indoor unit 6 higher, indoor valves 150 steps
+                     wider. Td >= Tc + Coolz1 and the indoor criteria still pass.
+                     heat: every indoor coil condenses barely above its room, Tm = Tai + 5,
+                     Tc1 = Tm + 6, Tc2 = Tm - 2 (Tmave follows), so "Tm >= Tai + Heatz2" fails
+                     for every connected unit; also Te 3 lower, Ts 5 and Td 8 higher, indoor
+                     valves 150 steps wider. Td >= Tmave + Heatz1 still passes.
+  td-sensor          The discharge temperature sensor has come off its pipe and reads the
+                     outdoor air: Td = Tao. cool, dry: "Td >= Tc + Coolz1" fails; heat:
+                     "Td >= Tmave + Heatz1" fails. Nothing else changes.
+  indoor-A .. indoor-E
+                     That unit's expansion valve sticks nearly closed (40 steps) and its coil
+                     stays near the room temperature. cool, dry: Tc1 = Tai - 1, Tc2 = Tai - 3,
+                     Tm = Tai - 2, so Tai - AVE(Tc1, Tc2, Tm) is about 2 and
+                     "Tai - AVE(Tc1, Tc2, Tm) >= Coolz3" fails for that unit; heat:
+                     Tc1 = Tai + 6, Tm = Tai + 4, Tc2 = Tai + 2, so "Tm >= Tai + Heatz2"
+                     fails for that unit (Tmave follows). The unit must be one of --units.
+Drills combine; where two shift the same reading, td-sensor and indoor-X win over
+refrigerant-low.
 
 Exit status: 0 done (or the reader went away), 1 output failed, 2 bad options.)";
 
@@ -110,6 +139,11 @@ struct CommandLine {
     QCommandLineOption seed{QStringLiteral("seed"),
                             QStringLiteral("Seed of the noise and of the corrupted frames."),
                             QStringLiteral("S"), QStringLiteral("1")};
+    QCommandLineOption fault{
+        QStringLiteral("fault"),
+        QStringLiteral("Fault drill: refrigerant-low, td-sensor or indoor-A to indoor-E (see "
+                       "Fault drills above). Repeatable."),
+        QStringLiteral("NAME")};
     QCommandLineOption pty{QStringLiteral("pty"), QStringLiteral("Send into a new pty.")};
     QCommandLineOption device{QStringLiteral("device"), QStringLiteral("Send on a serial device."),
                               QStringLiteral("PATH")};
@@ -122,8 +156,8 @@ struct CommandLine {
     {
         parser.setApplicationDescription(QString::fromUtf8(description));
         parser.addHelpOption();
-        parser.addOptions({layout, units, mode, compTime, fast, count, corrupt, seed, pty, device,
-                           file, toStdout});
+        parser.addOptions({layout, units, mode, compTime, fast, count, corrupt, seed, fault, pty,
+                           device, file, toStdout});
     }
 };
 
@@ -213,6 +247,59 @@ bool readNumbers(const QCommandLineParser& parser, const CommandLine& options, O
     return true;
 }
 
+// Reads one drill name into `drills`; the units are known by now, so a drill for a unit that
+// is not connected is refused here.
+bool addDrill(const QString& name, const SimulatedUnit::Settings& unit,
+              SimulatedUnit::Drills& drills, QString& error)
+{
+    const QString key = name.trimmed().toLower();
+    if (key == u"refrigerant-low") {
+        drills.refrigerantLow = true;
+        return true;
+    }
+    if (key == u"td-sensor") {
+        drills.tdSensorLoose = true;
+        return true;
+    }
+    const QString prefix = QStringLiteral("indoor-");
+    if (key.size() == prefix.size() + 1 && key.startsWith(prefix) && key.back() >= u'a' &&
+        key.back() <= u'e') {
+        const int u = key.back().unicode() - u'a';
+        const QChar letter = QChar(u'A' + u);
+        if ((unit.unitMask >> u & 1) == 0) {
+            error = QStringLiteral("--fault %1: Unit %2 is not connected; add it to --units%3")
+                        .arg(name.trimmed(), letter,
+                             u == 4 && !unit.layoutB ? QStringLiteral(" (with --layout B)")
+                                                     : QString());
+            return false;
+        }
+        drills.stuckValves |= static_cast<std::uint8_t>(1u << u);
+        return true;
+    }
+    error = QStringLiteral("--fault \"%1\" is no fault drill; give refrigerant-low, td-sensor or "
+                           "indoor-A to indoor-E")
+                .arg(name);
+    return false;
+}
+
+bool readDrills(const QCommandLineParser& parser, const CommandLine& options,
+                SimulatedUnit::Settings& unit, QString& error)
+{
+    SimulatedUnit::Drills drills;
+    for (const QString& value : parser.values(options.fault)) {
+        for (const QString& name : value.split(u',')) {
+            if (!addDrill(name, unit, drills, error))
+                return false;
+        }
+    }
+    if (drills.any() && unit.mode == SimulatedUnit::Mode::off) {
+        error = QStringLiteral("--fault needs the compressor running: --mode cool, heat or dry");
+        return false;
+    }
+    unit.drills = drills;
+    return true;
+}
+
 // At most one output; standard output when none is given.
 bool readTarget(const QCommandLineParser& parser, const CommandLine& options, Options& o,
                 QString& error)
@@ -257,6 +344,8 @@ std::optional<Options> parse(const QStringList& arguments, QString& error)
         return std::nullopt;
     o.unit.mode = *mode;
     if (!readNumbers(parser, options, o, error))
+        return std::nullopt;
+    if (!readDrills(parser, options, o.unit, error))
         return std::nullopt;
     o.paced = !parser.isSet(options.fast);
     if (!readTarget(parser, options, o, error))
