@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,8 +26,94 @@ using namespace kz::test;
 class AssistantEndToEndTest : public QObject {
     Q_OBJECT
 
+private:
+    // Pins COM1 of a program folder to the simulator's pty.
+    static bool pinPort(const QTemporaryDir& home, const QString& pty)
+    {
+        if (!QDir(home.path()).mkpath(QStringLiteral("Initial")))
+            return false;
+        QFile pins(home.filePath(QStringLiteral("Initial/Ports.ini")));
+        if (!pins.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        return pins.write(QStringLiteral("1=%1\n").arg(pty).toUtf8()) > 0;
+    }
+
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // A compressor that has run its 15 minutes: the first good frame starts the test, and the
+    // minute timer, shortened, takes the five samples from the live line.
+    void systemTestRunsToItsConclusion_data()
+    {
+        QTest::addColumn<QStringList>("simulator");
+        QTest::addColumn<QString>("conclusion");
+        QTest::addColumn<QString>("reasonFrame");
+        const QString failed = QStringLiteral("Sth. abnormal, Trouble shooting showed.");
+        QTest::newRow("cooling passes") << QStringList{"--mode", "cool"}
+                                        << QStringLiteral("Tested, system is OK!") << QString();
+        QTest::newRow("loose Td sensor") << QStringList{"--mode", "cool", "--fault", "td-sensor"}
+                                         << failed << QStringLiteral("fraCoolReason_1");
+        QTest::newRow("little refrigerant")
+            << QStringList{"--mode", "cool", "--fault", "refrigerant-low"} << failed
+            << QStringLiteral("fraCoolReason_2");
+        QTest::newRow("unit B valve stuck") << QStringList{"--mode", "cool", "--fault", "indoor-B"}
+                                            << failed << QStringLiteral("fraCoolReason_3");
+        QTest::newRow("heating, loose Td sensor")
+            << QStringList{"--mode", "heat", "--fault", "td-sensor"} << failed
+            << QStringLiteral("fraHeatReason_1");
+    }
+    void systemTestRunsToItsConclusion()
+    {
+        QFETCH(QStringList, simulator);
+        QFETCH(QString, conclusion);
+        QFETCH(QString, reasonFrame);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcess unit;
+        const QString pty =
+            startOnPty(unit, simulator + QStringList{"--fast", "--comp-time", "900"});
+        QVERIFY2(!pty.isEmpty(), unit.readAllStandardError().constData());
+        QVERIFY(pinPort(home, pty));
+
+        const AppFolders folders = AppFolders::fromProgramFolder(home.path());
+        ScriptedPrompts prompts;
+        {
+            MainWindow window(folders, new QtSerialPort(folders.programFolder), prompts);
+            window.minuteTimer().setInterval(150);
+            window.findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
+            QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
+            auto* label = window.findChild<QLabel*>(QStringLiteral("lblOperationConlusion_0"));
+            QTRY_VERIFY_WITH_TIMEOUT(!label->text().isEmpty(), 20000);
+            QCOMPARE(label->text(), conclusion);
+            QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblOperationConlusion_1"))->text(),
+                     conclusion);
+
+            auto* grid = window.findChild<FlexGrid*>(QStringLiteral("mshfReport"));
+            const QColor expected = reasonFrame.isEmpty() ? QColor(0, 255, 0) : QColor(255, 0, 0);
+            bool anyInColour = false;
+            for (int row = 1; row <= 37; ++row) {
+                if (grid->textMatrix(row, 8) != QStringLiteral("OFF"))
+                    anyInColour = anyInColour || grid->cellBackColor(row, 8) == expected;
+            }
+            QVERIFY(anyInColour);
+            QVERIFY(!grid->textMatrix(4, 7).isEmpty());
+
+            auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+            tabs->setCurrentIndex(2);
+            tabs->setCurrentIndex(4);
+            if (reasonFrame.isEmpty()) {
+                QCOMPARE(tabs->currentIndex(), 2);
+            } else {
+                QCOMPARE(tabs->currentIndex(), 4);
+                auto* frame = window.findChild<QWidget*>(reasonFrame);
+                QVERIFY(frame);
+                QVERIFY(frame->isVisibleTo(&window));
+            }
+            window.close();
+        }
+        unit.kill();
+        unit.waitForFinished(5000);
+    }
 
     void startShowsTheSimulatedUnit()
     {
