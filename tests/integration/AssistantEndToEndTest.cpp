@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -70,6 +71,11 @@ private slots:
         QTemporaryDir home;
         QVERIFY(home.isValid());
         QProcess unit;
+        // Whatever the outcome, the simulator does not outlive the test.
+        const auto stopUnit = qScopeGuard([&unit] {
+            unit.kill();
+            unit.waitForFinished(5000);
+        });
         const QString pty =
             startOnPty(unit, simulator + QStringList{"--fast", "--comp-time", "900"});
         QVERIFY2(!pty.isEmpty(), unit.readAllStandardError().constData());
@@ -111,8 +117,6 @@ private slots:
             }
             window.close();
         }
-        unit.kill();
-        unit.waitForFinished(5000);
     }
 
     void startShowsTheSimulatedUnit()
