@@ -12,6 +12,7 @@
 #include "settings/SettingsFiles.h"
 #include "systest/AbbreviationTab.h"
 #include "systest/ReportTab.h"
+#include "systest/TroubleShootingLayout.h"
 #include "systest/TroubleShootingTab.h"
 #include "ui/ImageList.h"
 #include "ui/Prompts.h"
@@ -39,7 +40,7 @@ constexpr int designHeightPx = 720;
 constexpr int operationTabIndex = 1;
 constexpr int reportTabIndex = 2;
 constexpr int abbreviationTabIndex = 3;
-constexpr int troubleShootingTabIndex = 4;
+constexpr int troubleShootingTabIndex = TroubleShootingLayout::tabIndex;
 
 struct TabInfo {
     const char* caption;
@@ -453,8 +454,10 @@ void MainWindow::tabChanged(int tab)
 // it leads back to where the engineer was.
 void MainWindow::ShowTroubleShooting(int previousTab)
 {
-    if (testRun.testPassed()) {
-        SSTab1->setCurrentIndex(previousTab);
+    const int tab = TroubleShootingLayout::tabAfterClick(troubleShootingTabIndex, previousTab,
+                                                         testRun.verdict());
+    if (tab != troubleShootingTabIndex) {
+        SSTab1->setCurrentIndex(tab);
         return;
     }
     troubleShootingTab->showVerdict(testRun.verdict());
