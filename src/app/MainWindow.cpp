@@ -102,7 +102,7 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     : QMainWindow(parent), appFolders(folders), port(serialPort), prompts(prompts), feed(receiver),
       session(*port, receiver), clocks(feed.record(), receiver),
       criteriaSettings(appFolders.initialFile()),
-      testRun(feed.recordForTest(), criteriaSettings.criteria, tmr1Min, tmrDemoRecycle)
+      testRun(feed.writableRecord(), criteriaSettings.criteria, tmr1Min, tmrDemoRecycle)
 {
     setObjectName(QStringLiteral("frmMain"));
     port->setParent(nullptr);

@@ -65,7 +65,7 @@ public:
     const AppFolders& folders() const { return appFolders; }
     LanguageTables& languageTables() { return tables; }
     LiveFeed& liveFeed() { return feed; }
-    LiveRecord& liveRecord() { return feed.recordForTest(); }
+    LiveRecord& liveRecord() { return feed.writableRecord(); }
     LinkSession& link() { return session; }
     LiveClocks& liveClocks() { return clocks; }
     QTimer& clockTimer() { return clocks.timer(); }

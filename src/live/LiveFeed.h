@@ -30,8 +30,8 @@ public:
     void setPulsesPerRevChoice(std::int16_t pulses);
     std::int16_t pulsesPerRevChoice() const { return pulsesChoice; }
 
-    // Tests and tools that start from a known record.
-    LiveRecord& recordForTest() { return liveRecord; }
+    // The system test's demo mode writes its canned values here; tests start from a known record.
+    LiveRecord& writableRecord() { return liveRecord; }
 
 signals:
     // A head was accepted and this many bytes are to follow; then the count so far, per batch.

@@ -1,6 +1,7 @@
 // Arbitrary bytes through the frame receiver and the live feed, in chunks whose sizes come from the
-// input, with a listener doing what the views do around a frame (diagnostic texts). Any invariant
-// that breaks aborts, so libFuzzer keeps the input.
+// input, with a listener doing what the views do around a frame (diagnostic texts) and the system
+// test running on the record, a minute passing after every chunk. Any invariant that breaks
+// aborts, so libFuzzer keeps the input.
 
 #include "link/FrameFormat.h"
 #include "link/FrameReceiver.h"
@@ -9,6 +10,8 @@
 #include "live/LiveRecord.h"
 #include "live/LiveRecordJson.h"
 #include "live/LiveTables.h"
+#include "systest/TestRun.h"
+#include "systest/TestTimer.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -125,6 +128,62 @@ private:
     kz::DiagnosticTexts texts;
 };
 
+class FlagTimer : public kz::TestTimer {
+public:
+    void start() override { active = true; }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+
+private:
+    bool active = false;
+};
+
+// The system test on whatever the frames left in the record. Demo mode goes on and off with the
+// chunks too, so canned and decoded values mix as they do when an engineer plays with F7.
+class SystemTestProbe {
+public:
+    explicit SystemTestProbe(kz::LiveFeed& feed)
+        : run(feed.writableRecord(), criteria, minute, recycle)
+    {
+        QObject::connect(&feed, &kz::LiveFeed::testStartCheck, &run, &kz::TestRun::TryStartTest);
+    }
+
+    void minutePassed(bool toggleDemo)
+    {
+        if (toggleDemo)
+            run.mnuDemoMode_Click();
+        if (minute.isActive())
+            run.tmr1Min_Timer();
+        if (recycle.isActive())
+            run.tmrDemoRecycle_Timer();
+        check();
+    }
+
+private:
+    void check() const
+    {
+        const int step = run.testStep();
+        ::check(step >= 0 && step <= 5, "test step 0..5");
+        ::check(minute.isActive() == (run.testRunning() && step < 5),
+                "the minute timer runs exactly while a test takes steps");
+        const QString& conclusion = run.conclusion();
+        ::check(conclusion.isEmpty() || conclusion == QLatin1String("Tested, system is OK!") ||
+                    conclusion == QLatin1String("Sth. abnormal, Trouble shooting showed."),
+                "a known conclusion");
+        for (int row = 1; row < kz::ReportGridModel::rowCount; ++row) {
+            const QString cell = run.grid().text(row, kz::ReportGridModel::conclusionColumn);
+            ::check(cell.isEmpty() || cell == QLatin1String("OK") || cell == QLatin1String("NO") ||
+                        cell == QLatin1String("OFF"),
+                    "conclusion cells OK, NO or OFF");
+        }
+    }
+
+    kz::Criteria criteria;
+    FlagTimer minute;
+    FlagTimer recycle;
+    kz::TestRun run;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -135,6 +194,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kz::FrameReceiver chunked;
     kz::LiveFeed chunkedFeed(chunked);
     Listener chunkedListener(chunkedFeed);
+    // The test writes demo values into its record, so it runs on a feed of its own and the
+    // comparison of the two deliveries below stays about reception alone.
+    kz::FrameReceiver tested;
+    kz::LiveFeed testedFeed(tested);
+    SystemTestProbe systemTest(testedFeed);
     std::vector<std::uint8_t> stream;
 
     while (provider.remaining_bytes() > 0) {
@@ -142,6 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::uint8_t> chunk = provider.ConsumeBytes<std::uint8_t>(chunkSize);
         chunked.feed(chunk);
         checkReceiver(chunked, chunkedFeed.store());
+        tested.feed(chunk);
+        systemTest.minutePassed(!chunk.empty() && chunk.front() == 0xA5);
         stream.insert(stream.end(), chunk.begin(), chunk.end());
     }
 
