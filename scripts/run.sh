@@ -3,7 +3,9 @@
 #   scripts/run.sh                  simulated outdoor unit on a pty, pinned to COM1
 #   scripts/run.sh --port /dev/ttyUSB0   a real outdoor unit on that device, pinned to COM1
 #   scripts/run.sh --real           the program folder as built; ports as the system lists them
-# Any further arguments go to kzsim (e.g. --mode heat --layout B) when the simulator runs.
+# Any further arguments go to kzsim (e.g. --mode heat --layout B) when the simulator runs. The
+# simulated compressor has already run its 15 minutes, so the system test starts at once and
+# reports five minutes later; give --comp-time 0 to watch the whole wait.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/build.sh" >/dev/null
@@ -33,7 +35,7 @@ trap cleanup EXIT
 
 if [ -z "$port" ]; then
     log="$home/kzsim.log"
-    "$build_dir/tools/kzsim/kzsim" --pty "${sim_args[@]}" >"$log" 2>&1 &
+    "$build_dir/tools/kzsim/kzsim" --pty --comp-time 900 "${sim_args[@]}" >"$log" 2>&1 &
     sim_pid=$!
     for _ in $(seq 50); do
         port="$(grep -o '/dev/[^ ]*' "$log" 2>/dev/null | head -n 1 || true)"
