@@ -2,12 +2,13 @@
 // report grid on the report tab brought up to date with one repaint. The engineer waits for this
 // at the end of every test, and it runs on the thread that also receives the line.
 
+#include "ManualTestTimer.h"
+
 #include "live/LiveRecord.h"
 #include "systest/Criteria.h"
 #include "systest/ReportTab.h"
 #include "systest/TestEvaluation.h"
 #include "systest/TestRun.h"
-#include "systest/TestTimer.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -15,16 +16,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class IdleTimer : public kz::TestTimer {
-public:
-    void start() override { active = true; }
-    void stop() override { active = false; }
-    bool isActive() const override { return active; }
-
-private:
-    bool active = false;
-};
 
 // A cooling run with five connected units, one of which fails, so every kind of mark is drawn.
 kz::LiveRecord coolingRecord()
@@ -70,8 +61,8 @@ void BM_FifthStepShownInTheGrid(benchmark::State& state)
 {
     kz::LiveRecord record = coolingRecord();
     const kz::Criteria criteria;
-    IdleTimer minute;
-    IdleTimer recycle;
+    kz::test::ManualTestTimer minute;
+    kz::test::ManualTestTimer recycle;
     kz::TestRun run(record, criteria, minute, recycle);
     kz::ReportTab tab;
     tab.resize(1000, 600);

@@ -3,6 +3,8 @@
 // test running on the record, a minute passing after every chunk. Any invariant that breaks
 // aborts, so libFuzzer keeps the input.
 
+#include "ManualTestTimer.h"
+
 #include "link/FrameFormat.h"
 #include "link/FrameReceiver.h"
 #include "live/DiagnosticTexts.h"
@@ -11,7 +13,6 @@
 #include "live/LiveRecordJson.h"
 #include "live/LiveTables.h"
 #include "systest/TestRun.h"
-#include "systest/TestTimer.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -128,16 +129,6 @@ private:
     kz::DiagnosticTexts texts;
 };
 
-class FlagTimer : public kz::TestTimer {
-public:
-    void start() override { active = true; }
-    void stop() override { active = false; }
-    bool isActive() const override { return active; }
-
-private:
-    bool active = false;
-};
-
 // The system test on whatever the frames left in the record. Demo mode goes on and off with the
 // chunks too, so canned and decoded values mix as they do when an engineer plays with F7.
 class SystemTestProbe {
@@ -179,8 +170,8 @@ private:
     }
 
     kz::Criteria criteria;
-    FlagTimer minute;
-    FlagTimer recycle;
+    kz::test::ManualTestTimer minute;
+    kz::test::ManualTestTimer recycle;
     kz::TestRun run;
 };
 
