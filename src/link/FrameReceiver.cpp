@@ -35,9 +35,11 @@ void FrameReceiver::feed(std::span<const std::uint8_t> bytes)
             recvState = static_cast<std::int16_t>(recvState + run);
             recvCount = static_cast<std::int16_t>(recvCount + run);
             commActivity = true;
+            taken += run;
             at += run;
             continue;
         }
+        ++taken;
         step(bytes[at++]);
     }
     // The progress bar is painted between batches, so one report per batch shows the same.

@@ -57,6 +57,10 @@ public:
 
     bool layoutB() const { return inLayoutB; }
 
+    // Bytes handed to feed() so far, counting the byte being handled while a listener is told of
+    // it: a replay reads the line time of a frame from it.
+    std::uint64_t bytesTaken() const { return taken; }
+
     // Reception state, named as the rest of the program knows it.
     std::int16_t recvState = 0; // 0 idle, 1 H1 seen, >= 2 bytes of the frame received
     std::int16_t recvFrameType = 0;
@@ -76,6 +80,7 @@ private:
     void switchLayout();
 
     FrameListener* listener;
+    std::uint64_t taken = 0;
     bool inLayoutB = false;
     std::array<std::uint8_t, FrameFormat::longestFrame> buffer{};
 };

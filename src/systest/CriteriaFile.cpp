@@ -3,6 +3,7 @@
 #include "settings/SettingsFiles.h"
 
 #include "LogCategories.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -10,6 +11,27 @@
 namespace kz {
 
 namespace {
+
+// Why a block that decode() refuses is refused, for a reader who must say so.
+QString rejection(const QByteArray& block)
+{
+    if (block.size() < CriteriaFile::blockSize)
+        return QStringLiteral("it holds %1 bytes, not %2")
+            .arg(block.size())
+            .arg(CriteriaFile::blockSize);
+    if (CriteriaFile::checkByte(block) !=
+        static_cast<std::uint8_t>(block[CriteriaFile::checkByteIndex]))
+        return QStringLiteral("its check byte does not match");
+    for (int k = 0; k < CriteriaFile::criteriaCount; ++k) {
+        const auto position = static_cast<std::uint8_t>(block[k]);
+        if (position >= CriteriaFile::listLength)
+            return QStringLiteral("criterion %1 is at list position %2, beyond its list of %3")
+                .arg(k)
+                .arg(position)
+                .arg(CriteriaFile::listLength);
+    }
+    return QString();
+}
 
 } // namespace
 
@@ -60,6 +82,26 @@ CriteriaFile::Positions CriteriaFile::read(const QString& path)
         return defaults;
     }
     return *positions;
+}
+
+std::optional<CriteriaFile::Positions> CriteriaFile::readStrict(const QString& path, QString* error)
+{
+    const auto refuse = [&](const QString& reason) -> std::optional<Positions> {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
+        return std::nullopt;
+    };
+    if (QFileInfo(path).isDir())
+        return refuse(QStringLiteral("it is a folder"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(file.errorString());
+    const QByteArray block = file.read(blockSize);
+    if (file.error() != QFileDevice::NoError)
+        return refuse(file.errorString());
+    if (const std::optional<Positions> positions = decode(block))
+        return positions;
+    return refuse(rejection(block));
 }
 
 QByteArray CriteriaFile::encode(const Positions& positions,

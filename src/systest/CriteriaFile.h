@@ -32,6 +32,11 @@ std::optional<Positions> decode(const QByteArray& block);
 // The file's positions, or the defaults when it is missing, short, unreadable or rejected.
 Positions read(const QString& path);
 
+// The file's positions, or nullopt when it is missing, unreadable, short or rejected; then
+// *error, if given, is a sentence naming the file and the reason. For a caller who named the
+// file on purpose and must not get the defaults in its place.
+std::optional<Positions> readStrict(const QString& path, QString* error = nullptr);
+
 // A full block; filler(i) supplies the filler byte for index i (random in the program,
 // fixed in tests).
 QByteArray encode(const Positions& positions, const std::function<std::uint8_t(int)>& filler);

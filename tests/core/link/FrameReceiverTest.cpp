@@ -85,6 +85,7 @@ public:
         frames.push_back(
             {f.type, f.layoutB, f.good, Bytes(f.data.begin(), f.data.end()), receiver.layoutB()});
         idleWhenTold.push_back(receiver.recvState == 0 && receiver.recvCount == 0);
+        takenWhenCompleted.push_back(receiver.bytesTaken());
     }
 
     const FrameReceiver& receiver;
@@ -92,6 +93,7 @@ public:
     std::vector<int> stored;
     std::vector<Completed> frames;
     std::vector<bool> idleWhenTold;
+    std::vector<std::uint64_t> takenWhenCompleted;
 };
 
 class FrameReceiverTest : public ::testing::Test {
@@ -278,6 +280,10 @@ TEST_P(FrameReceiverChunkTest, SameFramesWhateverTheBatchSize)
     EXPECT_EQ(listener.frames[6].data, dataOf(3, true, 7));
     EXPECT_EQ(listener.stored.size(), batches) << "one progress report per batch";
     EXPECT_EQ(listener.lastStored(), 0) << "the stream ends with a checksum";
+    // Each frame is told of with its checksum byte counted, wherever a batch ends.
+    EXPECT_EQ(listener.takenWhenCompleted,
+              (std::vector<std::uint64_t>{58, 100, 151, 204, 246, 309, 367}));
+    EXPECT_EQ(receiver.bytesTaken(), mixedStream.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(BatchSizes, FrameReceiverChunkTest,

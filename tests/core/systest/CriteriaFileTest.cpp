@@ -113,6 +113,48 @@ TEST_F(CriteriaFileTest, MissingShortOrUnreadableFileGivesDefaults)
     EXPECT_EQ(CriteriaFile::read(folder), CriteriaFile::defaults);
 }
 
+// Where read() falls back to the defaults, the strict read refuses and says which file and why.
+TEST_F(CriteriaFileTest, StrictReadRefusesWithTheFileAndTheReason)
+{
+    ASSERT_TRUE(writeFile(file, block + QByteArray(40, '\x7F')));
+    QString error;
+    EXPECT_EQ(CriteriaFile::readStrict(file, &error), saved);
+    EXPECT_TRUE(error.isEmpty());
+
+    QByteArray wrongCheck = block;
+    wrongCheck[CriteriaFile::checkByteIndex] =
+        static_cast<char>(wrongCheck[CriteriaFile::checkByteIndex] ^ 1);
+    Positions beyond = saved;
+    beyond[4] = CriteriaFile::listLength;
+    const struct {
+        const char* name;
+        std::optional<QByteArray> bytes; // none: no file at all
+        const char* reason;
+    } cases[] = {
+        {"missing", std::nullopt, "No such file"},
+        {"short", block.first(255), "255 bytes"},
+        {"check byte", wrongCheck, "check byte"},
+        {"beyond the list", CriteriaFile::encode(beyond, fixedFiller),
+         "criterion 4 is at list position 31"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        if (c.bytes) {
+            ASSERT_TRUE(writeFile(file, *c.bytes));
+        }
+        EXPECT_EQ(CriteriaFile::readStrict(file, &error), std::nullopt);
+        EXPECT_TRUE(error.startsWith(QDir::toNativeSeparators(file))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_EQ(CriteriaFile::read(file), CriteriaFile::defaults);
+    }
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.ini")));
+    EXPECT_EQ(CriteriaFile::readStrict(dir.filePath(QStringLiteral("folder.ini")), &error),
+              std::nullopt);
+    EXPECT_TRUE(error.contains(QLatin1String("folder"))) << error.toStdString();
+}
+
 TEST_F(CriteriaFileTest, LongerFileUsesItsFirst256Bytes)
 {
     EXPECT_EQ(readBack(block + QByteArray(300, '\x7F')), saved);

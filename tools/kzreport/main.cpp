@@ -1,0 +1,491 @@
+// kzreport: replays a byte capture of the outdoor unit's serial line through the program's own
+// receiver, live feed and timed system test, on the time the bytes take on the line, and prints
+// the test's result as one JSON line. A twenty-minute commissioning run becomes a test case.
+
+#include "lang/LanguageFile.h"
+#include "lang/LanguageTables.h"
+#include "link/FrameReceiver.h"
+#include "live/LiveFeed.h"
+#include "systest/Criteria.h"
+#include "systest/CriteriaFile.h"
+#include "systest/ReportGridModel.h"
+#include "systest/TestRun.h"
+#include "systest/TestTimer.h"
+#include "systest/TestVerdict.h"
+
+#include <QByteArray>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using kz::TestRun;
+
+constexpr int exitBad = 2;
+// A capture can be endless (a device or a pipe), so the input is streamed.
+constexpr qint64 readSize = qint64{64} * 1024;
+
+// 1200 bit/s with a start and a stop bit around every byte.
+constexpr std::uint64_t bytesPerSecond = 120;
+
+constexpr std::uint64_t lineBytes(int intervalMs)
+{
+    return static_cast<std::uint64_t>(intervalMs) * bytesPerSecond / 1000;
+}
+
+// The receiver is fed at most this much at a time, so that a timer started while a piece is
+// being handled cannot fall due inside the same piece.
+constexpr std::size_t maxPiece = 512;
+static_assert(maxPiece < lineBytes(TestRun::tmrDemoRecycleIntervalMs) &&
+              maxPiece < lineBytes(TestRun::tmr1MinIntervalMs));
+
+const char* const description =
+    R"(Replays a byte capture of the outdoor unit's serial line through the system test.
+
+Reads FILE, or standard input when no file (or "-") is named, through the program's own frame
+receiver and live feed: every good frame runs the start check of the timed system test, and
+the test's two timers run on line time. At the end of the input the test's result is printed
+as one compact JSON object on one line, keys in this order:
+
+  {"state":"idle"|"running"|"finished","step":N,"started_at_byte":N|null,
+   "judged":"cool"|"heat"|null,"passed":true|false,"conclusion":TEXT,
+   "coolPass":[7 booleans],"heatPass":[7 booleans],"connectedUnits":N,
+   "grid":[38 rows of 9 texts],"marks":[38 rows of 9 "red"|"green"|null]}
+
+state      idle (no test started, or the last one was discarded by a demo retest), running
+           (started, fewer than five steps taken) or finished (five steps, evaluated).
+step       test steps taken, 0 to 5.
+started_at_byte  bytes taken from the input when the last test started, the checksum byte
+           of the frame whose start check started it included; null if none started.
+judged     the criteria the last evaluation applied; null before any evaluation.
+passed     no failure known; also true before any evaluation.
+conclusion the text of the conclusion labels: "Tested, system is OK!",
+           "Sth. abnormal, Trouble shooting showed." or "" before any evaluation.
+coolPass, heatPass  the cooling and heating flags 1 to 7: the first and second outdoor
+           criterion, then Unit A to Unit E. All true before any evaluation.
+connectedUnits  indoor units counted as connected by the last evaluation; 0 before any.
+grid       the report grid's texts: row 0 the headers, column 0 the group labels (every
+           cell its own text), column 1 the quantity names, columns 2 to 6 the steps, 7 the
+           averages, 8 the conclusions ("OK", "NO" or "OFF").
+marks      the cell backgrounds set by the evaluation.
+
+Line time: 1200 bit/s and 10 bits a byte, so byte n (counted from 0) arrives at n/120 s.
+The one-minute test timer ticks every 7200 bytes after the test started; in demo mode the
+retest follows an evaluation 600 bytes later. A timer due when N bytes have been taken fires
+after byte N-1 has been handled and before byte N. At the end of the input a pending timer
+does not fire, so a capture that ends exactly where a tick is due does not get that tick.
+
+The criteria are the defaults unless --criteria names a criteria file. The headers are the
+built-in English ones unless --lang names a language file whose [TAB_TestReport] entry 3 is
+longer than one character; then its entries 3 to 17 are the headers. The program's own log
+messages are off; QT_LOGGING_RULES="kz.*=true" shows them on standard error.
+
+Exit status: 0 when the input was read to its end. 2 when it could not be read, or an
+option, the criteria file or the language file is bad: then one line on standard error
+and nothing on standard output.)";
+
+void printError(const QString& message)
+{
+    std::fprintf(stderr, "kzreport: %s\n", qPrintable(message));
+}
+
+// One of the test's timers on the line clock: the receiver's count of bytes taken.
+class LineTimer : public kz::TestTimer {
+public:
+    enum class Kind { repeating, singleShot };
+
+    LineTimer(const kz::FrameReceiver& receiver, std::uint64_t intervalBytes, Kind kind)
+        : receiver(receiver), interval(intervalBytes), kind(kind)
+    {
+    }
+
+    void start() override
+    {
+        due = receiver.bytesTaken() + interval;
+        active = true;
+    }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+
+    std::uint64_t dueAt() const { return due; }
+
+    // The line has reached the due position. As with a QTimer, a single-shot timer is off and a
+    // repeating one has its next due position before its tick runs, which may stop or restart it.
+    void expire()
+    {
+        if (kind == Kind::singleShot)
+            active = false;
+        else
+            due += interval;
+    }
+
+private:
+    const kz::FrameReceiver& receiver;
+    std::uint64_t interval;
+    Kind kind;
+    std::uint64_t due = 0;
+    bool active = false;
+};
+
+// Feeds the receiver in pieces that end where the next timer falls due, and runs the ticks there.
+class LineReplay {
+public:
+    struct Timer {
+        LineTimer* timer;
+        std::function<void()> tick;
+    };
+
+    LineReplay(kz::FrameReceiver& receiver, std::vector<Timer> timers)
+        : receiver(receiver), timers(std::move(timers))
+    {
+    }
+
+    void feed(const char* bytes, std::size_t count)
+    {
+        while (count > 0) {
+            runDueTicks();
+            std::size_t piece = std::min(count, maxPiece);
+            if (const std::optional<std::uint64_t> due = nextDue())
+                piece = std::min<std::uint64_t>(piece, *due - receiver.bytesTaken());
+            receiver.feed(bytes, piece);
+            bytes += piece;
+            count -= piece;
+        }
+    }
+
+private:
+    std::optional<std::uint64_t> nextDue() const
+    {
+        std::optional<std::uint64_t> earliest;
+        for (const Timer& t : timers) {
+            if (t.timer->isActive() && (!earliest || t.timer->dueAt() < *earliest))
+                earliest = t.timer->dueAt();
+        }
+        return earliest;
+    }
+
+    // Earliest first; a tick can start the other timer, which then falls due later.
+    void runDueTicks()
+    {
+        for (;;) {
+            const Timer* next = nullptr;
+            for (const Timer& t : timers) {
+                if (t.timer->isActive() && t.timer->dueAt() <= receiver.bytesTaken() &&
+                    (!next || t.timer->dueAt() < next->timer->dueAt()))
+                    next = &t;
+            }
+            if (!next)
+                return;
+            next->timer->expire();
+            next->tick();
+        }
+    }
+
+    kz::FrameReceiver& receiver;
+    std::vector<Timer> timers;
+};
+
+struct Options {
+    QString input; // empty: standard input
+    kz::Criteria criteria;
+    kz::ReportHeaders headers;
+    bool demo = false;
+};
+
+std::optional<kz::Criteria> loadCriteria(const QString& path, QString& error)
+{
+    QString reason;
+    const std::optional<kz::CriteriaFile::Positions> positions =
+        kz::CriteriaFile::readStrict(path, &reason);
+    if (!positions) {
+        error = QStringLiteral("bad criteria file %1").arg(reason);
+        return std::nullopt;
+    }
+    return kz::Criteria::fromPositions(*positions);
+}
+
+QString languageFailure(kz::LanguageFile::Result result)
+{
+    using Result = kz::LanguageFile::Result;
+    switch (result) {
+    case Result::complete:
+        return QString();
+    case Result::notOpened:
+        return QStringLiteral("it is missing or cannot be opened");
+    case Result::badSignature:
+        return QStringLiteral("it does not start with the program's signature lines");
+    case Result::overflow:
+        return QStringLiteral("a section holds more values than it has entries");
+    case Result::tooLarge:
+        return QStringLiteral("it is larger than a language file can be");
+    case Result::readError:
+        return QStringLiteral("it could not be read to its end");
+    }
+    return QStringLiteral("it could not be read");
+}
+
+std::optional<kz::ReportHeaders> loadHeaders(const QString& path, QString& error)
+{
+    kz::LanguageTables tables;
+    const QString reason = languageFailure(kz::LanguageFile::read(path, tables));
+    if (!reason.isEmpty()) {
+        error =
+            QStringLiteral("bad language file %1: %2").arg(QDir::toNativeSeparators(path), reason);
+        return std::nullopt;
+    }
+    return kz::ReportHeaders::fromTables(tables);
+}
+
+// The command line's options, declared once: the parser is set up from them and the readers
+// below look their values up through the same objects.
+struct CommandLine {
+    CommandLine()
+    {
+        parser.setApplicationDescription(QString::fromUtf8(description));
+        parser.addOptions({criteria, demo, lang});
+        parser.addPositionalArgument(
+            QStringLiteral("file"),
+            QStringLiteral("Byte capture to replay; standard input when absent or \"-\"."),
+            QStringLiteral("[file]"));
+    }
+
+    QCommandLineParser parser;
+    QCommandLineOption help{parser.addHelpOption()};
+    QCommandLineOption criteria{
+        QStringLiteral("criteria"),
+        QStringLiteral("Criteria to test against, in the program's Initial.ini format (256 "
+                       "bytes with a check byte); a missing, unreadable or rejected file is an "
+                       "error."),
+        QStringLiteral("FILE")};
+    QCommandLineOption demo{
+        QStringLiteral("demo"),
+        QStringLiteral("Demo mode from the start: steps take the demo values, and every "
+                       "evaluation is followed by a retest.")};
+    QCommandLineOption lang{
+        QStringLiteral("lang"),
+        QStringLiteral("Language file for the report grid's headers; a file that is not read "
+                       "completely is an error."),
+        QStringLiteral("FILE")};
+};
+
+// The criteria and headers of the files the options name; false with error set.
+bool readNamedFiles(const CommandLine& line, Options& options, QString& error)
+{
+    if (line.parser.isSet(line.criteria)) {
+        const std::optional<kz::Criteria> read =
+            loadCriteria(line.parser.value(line.criteria), error);
+        if (!read)
+            return false;
+        options.criteria = *read;
+    }
+    if (line.parser.isSet(line.lang)) {
+        const std::optional<kz::ReportHeaders> read =
+            loadHeaders(line.parser.value(line.lang), error);
+        if (!read)
+            return false;
+        options.headers = *read;
+    }
+    return true;
+}
+
+// The options, or nullopt with error set. Help is shown here and ends the program.
+std::optional<Options> parseOptions(const QCoreApplication& app, QString& error)
+{
+    CommandLine line;
+    QCommandLineParser& parser = line.parser;
+    if (!parser.parse(app.arguments())) {
+        error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(line.help) || parser.isSet(QStringLiteral("help-all")))
+        parser.process(app); // prints the help and exits with status 0
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        error = QStringLiteral("only one capture file can be named; see --help");
+        return std::nullopt;
+    }
+    // Qt warns on its own about an empty file name; this line is to be the only one.
+    if ((!files.isEmpty() && files.front().isEmpty()) ||
+        (parser.isSet(line.criteria) && parser.value(line.criteria).isEmpty()) ||
+        (parser.isSet(line.lang) && parser.value(line.lang).isEmpty())) {
+        error = QStringLiteral("an empty file name was given; see --help");
+        return std::nullopt;
+    }
+    Options options;
+    if (!files.isEmpty() && files.front() != QLatin1String("-"))
+        options.input = files.front();
+    options.demo = parser.isSet(line.demo);
+    if (!readNamedFiles(line, options, error))
+        return std::nullopt;
+    return options;
+}
+
+QByteArray compact(const QJsonArray& array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QByteArray jsonString(const QString& text)
+{
+    const QByteArray inArray = compact(QJsonArray{text});
+    return inArray.mid(1, inArray.size() - 2);
+}
+
+QByteArray flagsJson(const kz::TestVerdict::Flags& flags)
+{
+    QJsonArray array;
+    for (int i = 1; i <= kz::TestVerdict::flagCount; ++i)
+        array.append(flags[static_cast<std::size_t>(i)]);
+    return compact(array);
+}
+
+QByteArray stateName(TestRun::State state)
+{
+    switch (state) {
+    case TestRun::State::idle:
+        return "idle";
+    case TestRun::State::running:
+        return "running";
+    case TestRun::State::finished:
+        return "finished";
+    }
+    return "idle";
+}
+
+QByteArray judgedJson(kz::TestVerdict::Judged judged)
+{
+    switch (judged) {
+    case kz::TestVerdict::Judged::cool:
+        return "\"cool\"";
+    case kz::TestVerdict::Judged::heat:
+        return "\"heat\"";
+    case kz::TestVerdict::Judged::none:
+        break;
+    }
+    return "null";
+}
+
+// The grid's texts and its marks, row by row.
+std::pair<QByteArray, QByteArray> gridJson(const kz::ReportGridModel& grid)
+{
+    QJsonArray texts;
+    QJsonArray marks;
+    for (int row = 0; row < kz::ReportGridModel::rowCount; ++row) {
+        QJsonArray rowTexts;
+        QJsonArray rowMarks;
+        for (int column = 0; column < kz::ReportGridModel::columnCount; ++column) {
+            rowTexts.append(grid.text(row, column));
+            const char* mark = kz::ReportGridModel::markName(grid.mark(row, column));
+            rowMarks.append(mark ? QJsonValue(QLatin1String(mark)) : QJsonValue());
+        }
+        texts.append(rowTexts);
+        marks.append(rowMarks);
+    }
+    return {compact(texts), compact(marks)};
+}
+
+// Assembled by hand to keep the keys in the documented order; QJsonObject would sort them.
+QByteArray resultLine(const TestRun& run, std::optional<std::uint64_t> startedAt)
+{
+    const kz::TestVerdict& verdict = run.verdict();
+    const auto [grid, marks] = gridJson(run.grid());
+    return "{\"state\":\"" + stateName(run.state()) +
+           "\",\"step\":" + QByteArray::number(run.testStep()) + ",\"started_at_byte\":" +
+           (startedAt ? QByteArray::number(static_cast<qulonglong>(*startedAt)) : "null") +
+           ",\"judged\":" + judgedJson(verdict.judged) +
+           ",\"passed\":" + (verdict.testPassed ? "true" : "false") +
+           ",\"conclusion\":" + jsonString(run.conclusion()) +
+           ",\"coolPass\":" + flagsJson(verdict.coolPass) +
+           ",\"heatPass\":" + flagsJson(verdict.heatPass) +
+           ",\"connectedUnits\":" + QByteArray::number(run.connectedUnits()) + ",\"grid\":" + grid +
+           ",\"marks\":" + marks + "}\n";
+}
+
+// Standard input is opened through its stdio stream, a file by name; both unbuffered, as the
+// replay reads in large pieces of its own.
+bool openInput(QFile& input, const Options& options, QString& inputName)
+{
+    if (options.input.isEmpty()) {
+        inputName = QStringLiteral("standard input");
+        return input.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    inputName = QDir::toNativeSeparators(options.input);
+    input.setFileName(options.input);
+    return input.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+// The program as the main window wires it, with the line clock in place of the window's timers.
+int replay(QFile& input, const QString& inputName, const Options& options)
+{
+    kz::FrameReceiver receiver;
+    kz::LiveFeed feed(receiver);
+    LineTimer tmr1Min(receiver, lineBytes(TestRun::tmr1MinIntervalMs), LineTimer::Kind::repeating);
+    LineTimer tmrDemoRecycle(receiver, lineBytes(TestRun::tmrDemoRecycleIntervalMs),
+                             LineTimer::Kind::singleShot);
+    TestRun run(feed.recordForTest(), options.criteria, tmr1Min, tmrDemoRecycle);
+    run.setHeaders(options.headers);
+    if (options.demo)
+        run.mnuDemoMode_Click();
+    QObject::connect(&feed, &kz::LiveFeed::testStartCheck, &run, &TestRun::TryStartTest);
+    std::optional<std::uint64_t> startedAt;
+    QObject::connect(&run, &TestRun::started, &run,
+                     [&startedAt, &receiver] { startedAt = receiver.bytesTaken(); });
+    LineReplay line(receiver, {{&tmr1Min, [&run] { run.tmr1Min_Timer(); }},
+                               {&tmrDemoRecycle, [&run] { run.tmrDemoRecycle_Timer(); }}});
+
+    QByteArray chunk(readSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = input.read(chunk.data(), readSize);
+        if (got < 0) {
+            printError(QStringLiteral("cannot read %1: %2").arg(inputName, input.errorString()));
+            return exitBad;
+        }
+        if (got == 0)
+            break;
+        line.feed(chunk.constData(), static_cast<std::size_t>(got));
+    }
+
+    const QByteArray result = resultLine(run, startedAt);
+    std::fwrite(result.constData(), 1, static_cast<std::size_t>(result.size()), stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kzreport"));
+    // Standard error carries one line when something is wrong, and nothing else.
+    QLoggingCategory::setFilterRules(QStringLiteral("kz.*=false"));
+
+    QString error;
+    const std::optional<Options> options = parseOptions(app, error);
+    if (!options) {
+        printError(error);
+        return exitBad;
+    }
+
+    QFile input;
+    QString inputName;
+    if (!openInput(input, *options, inputName)) {
+        printError(QStringLiteral("cannot read %1: %2").arg(inputName, input.errorString()));
+        return exitBad;
+    }
+    return replay(input, inputName, *options);
+}
