@@ -437,7 +437,7 @@ int replay(QFile& input, const QString& inputName, const Options& options)
     LineTimer tmr1Min(receiver, lineBytes(TestRun::tmr1MinIntervalMs), LineTimer::Kind::repeating);
     LineTimer tmrDemoRecycle(receiver, lineBytes(TestRun::tmrDemoRecycleIntervalMs),
                              LineTimer::Kind::singleShot);
-    TestRun run(feed.recordForTest(), options.criteria, tmr1Min, tmrDemoRecycle);
+    TestRun run(feed.writableRecord(), options.criteria, tmr1Min, tmrDemoRecycle);
     run.setHeaders(options.headers);
     if (options.demo)
         run.mnuDemoMode_Click();
