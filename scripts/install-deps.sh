@@ -8,7 +8,8 @@ PACKAGES=(
     clang clang-format clang-tidy libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev
     libqt6svg6 libqt6serialport6 libqt6printsupport6 qt6-qpa-plugins
-    libxlsxwriter-dev
+    libxlsxwriter-dev liborcus-dev libboost-dev libzip-dev
+    python3-openpyxl poppler-utils
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wqy-microhei
 )
