@@ -204,6 +204,22 @@ TEST_F(TestRunFixture, RetestAfterAFailureClearsTheVerdict)
               ReportGridModel::Mark::none);
 }
 
+// Connection is judged by the P codes at the evaluation, not at the start.
+TEST_F(TestRunFixture, AUnitGoneBeforeTheEvaluationIsNotJudged)
+{
+    run.TryStartTest();
+    tick(5, [this](int step) {
+        record.Td = 60;
+        record.Tc = 50;
+        record.Tao = 30;
+        record.unit(2).Pcode = step < 5 ? 13 : 0; // and its readings would fail it
+    });
+    EXPECT_TRUE(run.testPassed());
+    EXPECT_EQ(run.connectedUnits(), 1);
+    for (int offset = 0; offset < Q::perIndoorUnit; ++offset)
+        EXPECT_EQ(cell(Q::indoorColumn(2, offset), 8), "OFF");
+}
+
 TEST_F(TestRunFixture, ValveOpeningsNearTheTopOfTheirRangeStillAverage)
 {
     record.unit(1).Pcode = 13;
