@@ -389,4 +389,17 @@ void InstallationTab::SelectionOK()
     emit statusText(QStringLiteral("Selection OK"));
 }
 
+std::array<QString, 6> InstallationTab::unitTexts() const
+{
+    std::array<QString, 6> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = cmbUnits[i]->currentText();
+    return texts;
+}
+
+int InstallationTab::outdoorIndex() const
+{
+    return cmbUnits[0]->currentIndex();
+}
+
 } // namespace kz

@@ -47,6 +47,11 @@ public:
     QString indoorPicture(int p) const;
     QString outdoorPicture() const;
 
+    // What the report copies: the texts the six selectors show (an empty position its no-indoor
+    // entry) and the outdoor model's place in its list.
+    std::array<QString, 6> unitTexts() const;
+    int outdoorIndex() const;
+
 public slots:
     void showClock(const QString& compressor);
 

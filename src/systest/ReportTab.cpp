@@ -48,6 +48,8 @@ ReportTab::ReportTab(QWidget* parent) : QWidget(parent)
     mshfReport->setCols(ReportGridModel::columnCount);
     mshfReport->setMergeCol(0, true);
     layout->addWidget(mshfReport, 1);
+    toolRow = new QHBoxLayout;
+    layout->addLayout(toolRow);
     buildNotes(layout);
     // A conclusion longer than the tab is wide ends in "…" rather than widening the window.
     lblOperationConlusion_1 =
@@ -59,6 +61,11 @@ ReportTab::ReportTab(QWidget* parent) : QWidget(parent)
     layout->addWidget(clockRow);
     connect(clockRow, &SystemClockRow::clockPressed, this, &ReportTab::systemClockPressed);
     showGrid(ReportGridModel());
+}
+
+void ReportTab::setToolBox(QWidget* tools)
+{
+    toolRow->addWidget(tools);
 }
 
 void ReportTab::buildNotes(QLayout* layout)

@@ -20,6 +20,9 @@ public:
     explicit ReportTab(QWidget* parent = nullptr);
 
     FlexGrid& reportGrid() { return *mshfReport; }
+    // The report tools sit under the grid; the window brings them, since they belong to the
+    // report export and not to the test.
+    void setToolBox(QWidget* tools);
 
 public slots:
     // Copies the whole model into the grid with one repaint.
@@ -35,6 +38,7 @@ private:
     void applyLayout(const ReportGridModel& model);
 
     FlexGrid* mshfReport;
+    QLayout* toolRow;
     QLabel* lblOperationConlusion_1;
     SystemClockRow* clockRow;
     // Row 0 and column 0 as last laid out; a change of language changes them.

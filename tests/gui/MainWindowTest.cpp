@@ -229,7 +229,7 @@ private slots:
         QCOMPARE(grid->textMatrix(5, 10), QStringLiteral("Auto"));
 
         QVERIFY(QDir(folders.settingsFolder).exists());
-        QCOMPARE(window->strReportFile, folders.settingsFolder + "kznt_report.xls");
+        QCOMPARE(window->strReportFile, folders.settingsFolder + "kznt_report.xlsx");
         QCOMPARE(SettingsFiles::storedProgramFolder(), folders.programFolder);
     }
 

@@ -37,7 +37,7 @@ TEST_P(AppFoldersPaths, DerivedFromTheProgramFolder)
     EXPECT_EQ(folders.defaultLanguageFile(), c.program + "Initial/DefaultLanguage.ini");
     EXPECT_EQ(folders.initialFile(), c.program + "Initial/Initial.ini");
     EXPECT_EQ(folders.reportPathFile(), c.program + "Initial/ReportPath.ini");
-    EXPECT_EQ(folders.defaultReportFile(), c.program + "Initial/kznt_report.xls");
+    EXPECT_EQ(folders.defaultReportFile(), c.program + "Initial/kznt_report.xlsx");
     EXPECT_EQ(folders.languageFile(QStringLiteral("English")),
               c.program + "Language/Language_English.ini");
 }
