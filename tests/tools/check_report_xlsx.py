@@ -116,17 +116,23 @@ def check_texts(ws, result):
         "A5": "  K-ZENTA Test Running Report  ",
         "A6": AT_TEXT,
         "A46": result["conclusion"],
-        "A48": None, "C48": "Outdoor", "D48": "Indoor A", "E48": "Indoor B",
-        "F48": "Indoor C", "G48": "Indoor D", "H48": "Indoor E",
-        "A49": "Units Model:", "C49": MODELS[0], "D49": MODELS[1], "E49": NO_INDOOR,
-        "F49": MODELS[3], "G49": MODELS[4], "H49": MODELS[5],
-        "A50": "Units Serial Number(Final 9):", "C50": None, "H50": None,
         "A52": "Installation Date:", "A53": "Client:", "A54": "Installer:", "A55": "Dealer:",
         "A56": "Authority by:", "A61": "Ver:  ",
     }
     for row in (53, 54, 55):
         fixed[f"D{row}"] = "Tel:"
         fixed[f"F{row}"] = "Address:"
+    # The units' block, every cell of it: serial numbers and merged cells stay empty.
+    units = {
+        "C48": "Outdoor", "D48": "Indoor A", "E48": "Indoor B", "F48": "Indoor C",
+        "G48": "Indoor D", "H48": "Indoor E",
+        "A49": "Units Model:", "C49": MODELS[0], "D49": MODELS[1], "E49": NO_INDOOR,
+        "F49": MODELS[3], "G49": MODELS[4], "H49": MODELS[5],
+        "A50": "Units Serial Number(Final 9):",
+    }
+    for row in (48, 49, 50):
+        for col in "ABCDEFGH":
+            fixed[f"{col}{row}"] = units.get(f"{col}{row}")
     for address, text in fixed.items():
         expect(ws[address].value, text, address)
     check_grid(ws, result["grid"])
