@@ -64,6 +64,12 @@ def fill_grid(ws):
     ws["B8"] = "Td"
     ws["C8"] = 24.6
     ws["D8"] = 3
+    # The other rows as a finished test leaves them: texts, as the grid hands them over.
+    for row in range(9, 45):
+        ws.cell(row=row, column=2, value="Q%d" % row)
+        for col in range(3, 9):
+            ws.cell(row=row, column=col, value="%.1f" % (row * 1.5 + col))
+        ws.cell(row=row, column=9, value="OK" if row % 7 else "NO")
     for row in range(8, 45):
         for col in range(1, 10):
             ws.cell(row=row, column=col).alignment = Alignment(horizontal="center",
