@@ -152,14 +152,14 @@ QImage paintAt72Dpi(const ReportSheet& sheet)
     return image;
 }
 
-QByteArray redPng(QSize size)
+QByteArray redPicture(QSize size, const char* format = "PNG")
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, format);
     return bytes;
 }
 
@@ -254,20 +254,27 @@ const InkCase inkCases[] = {
      Ink::none},
     {"PictureAtItsCell",
      [](ReportSheet& s) {
-         s.pictures.push_back({1, 1, redPng({40, 20}), {40, 20}});
+         s.pictures.push_back({1, 1, redPicture({40, 20}), {40, 20}});
      },
      {left + column + 15, top + row + 7.5},
      Ink::red},
     {"PictureAtItsSizeAt96Dpi",
      [](ReportSheet& s) {
-         s.pictures.push_back({1, 1, redPng({40, 20}), {40, 20}});
+         s.pictures.push_back({1, 1, redPicture({40, 20}), {40, 20}});
      },
      {left + column + 35, top + row + 7.5},
      Ink::none},
+    // A photo pasted into the sheet stays a JPEG in the workbook.
+    {"JpegPicture",
+     [](ReportSheet& s) {
+         s.pictures.push_back({1, 1, redPicture({40, 20}, "JPEG"), {40, 20}});
+     },
+     {left + column + 15, top + row + 7.5},
+     Ink::red},
     {"PictureScaledWithThePage",
      [](ReportSheet& s) {
          s.page.zoom = 50;
-         s.pictures.push_back({1, 1, redPng({40, 20}), {40, 20}});
+         s.pictures.push_back({1, 1, redPicture({40, 20}), {40, 20}});
      },
      {left + 0.5 * (column + 15), top + 0.5 * (row + 7.5)},
      Ink::red},
