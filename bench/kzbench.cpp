@@ -4,7 +4,9 @@
 
 #include "link/FrameFormat.h"
 #include "link/FrameReceiver.h"
+#include "live/DiagnosticTexts.h"
 #include "live/LiveFeed.h"
+#include "live/MonitorTexts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +107,28 @@ void BM_ReceiveAndDecode(benchmark::State& state)
                             static_cast<std::int64_t>(stream.size()));
 }
 BENCHMARK(BM_ReceiveAndDecode)->Unit(benchmark::kMillisecond);
+
+// The same stream with the engineering monitor's texts made for every good frame, as the window
+// has them made: from the feed's "decoded", after the record is up to date.
+void BM_ReceiveDecodeAndMonitor(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& stream = frameStream();
+    const kz::DiagnosticTexts texts;
+    for (auto _ : state) {
+        kz::FrameReceiver receiver;
+        kz::LiveFeed feed(receiver);
+        kz::MonitorTexts monitor;
+        QObject::connect(&feed, &kz::LiveFeed::decoded, &feed, [&](int type, kz::DecodeEffects) {
+            monitor.frameDecoded(type, feed.store(), texts);
+        });
+        feedInChunks(receiver, stream);
+        benchmark::DoNotOptimize(monitor.Text2);
+        benchmark::DoNotOptimize(monitor.Text4);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(BM_ReceiveDecodeAndMonitor)->Unit(benchmark::kMillisecond);
 
 void BM_ChecksumOnly(benchmark::State& state)
 {
