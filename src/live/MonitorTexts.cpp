@@ -317,7 +317,8 @@ bool receivedCopy(Text& t, const Source& s, int at, std::uint8_t)
     hexBytes(t, s, at, last, u" ");
     return true;
 }
-// Input current in 0.2 A, or the supply voltage (byte x 72.69 / 51 V).
+// The input current (byte x 0.2 A, shown without its unit) or the supply voltage
+// (byte x 72.69 / 51 V).
 bool currentOrVoltage(Text& t, const Source& s, int at, std::uint8_t)
 {
     const std::uint8_t b = s.byte(at);
