@@ -1,10 +1,13 @@
 // Throughput of frame reception, the live feed and decoding against the cheapest possible pass over
 // the same bytes, so the cost of the receiver shows as a ratio and not only as a machine-bound
-// figure. Also the time from the Save click's inputs to a finished report workbook on disk.
+// figure; the same with the engineering monitor's texts made for every frame. Also the time from
+// the Save click's inputs to a finished report workbook on disk.
 
 #include "link/FrameFormat.h"
 #include "link/FrameReceiver.h"
+#include "live/DiagnosticTexts.h"
 #include "live/LiveFeed.h"
+#include "live/MonitorTexts.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPictures.h"
 #include "report/XlsxWriter.h"
@@ -110,6 +113,28 @@ void BM_ReceiveAndDecode(benchmark::State& state)
                             static_cast<std::int64_t>(stream.size()));
 }
 BENCHMARK(BM_ReceiveAndDecode)->Unit(benchmark::kMillisecond);
+
+// The same stream with the engineering monitor's texts made for every good frame, as the window
+// has them made: from the feed's "decoded", after the record is up to date.
+void BM_ReceiveDecodeAndMonitor(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& stream = frameStream();
+    const kz::DiagnosticTexts texts;
+    for (auto _ : state) {
+        kz::FrameReceiver receiver;
+        kz::LiveFeed feed(receiver);
+        kz::MonitorTexts monitor;
+        QObject::connect(&feed, &kz::LiveFeed::decoded, &feed, [&](int type, kz::DecodeEffects) {
+            monitor.frameDecoded(type, feed.store(), texts);
+        });
+        feedInChunks(receiver, stream);
+        benchmark::DoNotOptimize(monitor.Text2);
+        benchmark::DoNotOptimize(monitor.Text4);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(BM_ReceiveDecodeAndMonitor)->Unit(benchmark::kMillisecond);
 
 void BM_ChecksumOnly(benchmark::State& state)
 {
