@@ -9,6 +9,10 @@
 #include "link/SerialPort.h"
 #include "live/EngineeringMonitor.h"
 #include "live/OperationTab.h"
+#include "report/ReportActions.h"
+#include "report/ReportLayout.h"
+#include "report/ReportPictures.h"
+#include "report/ReportTools.h"
 #include "settings/SettingsFiles.h"
 #include "systest/AbbreviationTab.h"
 #include "systest/ReportTab.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDateTime>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSerialPortInfo>
@@ -115,6 +120,7 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     connectClocks();
     connectSupervisor();
     connectSystemTest();
+    buildReportTools();
 
     setWindowCaption();
     monitor->resetChoices();
@@ -364,6 +370,32 @@ void MainWindow::connectSystemTest()
             [this](const QString& key) { setTabPicture(troubleShootingTabIndex, key); });
     connect(&testRun, &TestRun::demoValuesLoaded, this, &MainWindow::mySystemDisplay);
     connect(&testRun, &TestRun::demoModeChanged, mnuDemoMode, &QAction::setChecked);
+}
+
+void MainWindow::buildReportTools()
+{
+    reportTools = new ReportTools;
+    reportTab->setToolBox(reportTools);
+    reportActions = new ReportActions(
+        this, prompts, strReportFile, appFolders.reportPathFile(),
+        [this] { return reportInputs(); }, this);
+    connect(reportTools, &ReportTools::toolClicked, reportActions, &ReportActions::toolClicked);
+    connect(reportActions, &ReportActions::statusText, this, &MainWindow::setStatusText);
+}
+
+// A new report copies the report grid, the conclusion label and the unit selection as they are
+// at the moment of the save.
+ReportInputs MainWindow::reportInputs() const
+{
+    ReportInputs inputs;
+    inputs.grid = ReportInputs::gridTexts(testRun.grid());
+    inputs.conclusion = testRun.conclusion();
+    inputs.models = installationTab->unitTexts();
+    inputs.outdoorIndex = installationTab->outdoorIndex();
+    inputs.at = QDateTime::currentDateTime();
+    inputs.logoPng = ReportPictures::logoPng();
+    inputs.unitPng = ReportPictures::unitPng();
+    return inputs;
 }
 
 void MainWindow::setWindowCaption()

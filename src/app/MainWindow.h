@@ -32,7 +32,10 @@ class InstallationTab;
 class LoginWindow;
 class OperationTab;
 class Prompts;
+class ReportActions;
 class ReportTab;
+class ReportTools;
+struct ReportInputs;
 class SerialPort;
 class TroubleShootingTab;
 
@@ -102,6 +105,8 @@ private:
     void connectClocks();
     void connectSupervisor();
     void connectSystemTest();
+    void buildReportTools();
+    ReportInputs reportInputs() const;
 
     void setWindowCaption();
     void fixDesignSize();
@@ -146,6 +151,8 @@ private:
     ReportTab* reportTab = nullptr;
     AbbreviationTab* abbreviationTab = nullptr;
     TroubleShootingTab* troubleShootingTab = nullptr;
+    ReportTools* reportTools = nullptr;
+    ReportActions* reportActions = nullptr;
     EngineeringMonitor* monitor = nullptr;
     LoginWindow* frmLogin = nullptr;
     QLabel* statusPanel = nullptr;

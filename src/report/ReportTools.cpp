@@ -60,8 +60,11 @@ int ReportTools::toolOf(const QObject* object) const
 bool ReportTools::eventFilter(QObject* watched, QEvent* event)
 {
     const int tool = toolOf(watched);
-    if (tool >= 0 && event->type() == QEvent::MouseMove)
+    if (tool >= 0 && event->type() == QEvent::MouseMove) {
         setHighlight(tool);
+        // Taken here: passed on, the move would reach the box and take the frame away again.
+        return true;
+    }
     if (tool >= 0 && event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);
         if (release->button() == Qt::LeftButton &&
