@@ -11,7 +11,7 @@ PACKAGES=(
     libxlsxwriter-dev liborcus-dev libboost-dev libzip-dev
     python3-openpyxl poppler-utils
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    fonts-wqy-microhei
+    fonts-wqy-microhei fonts-liberation2
 )
 
 missing=()

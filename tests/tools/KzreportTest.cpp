@@ -294,6 +294,24 @@ TEST_F(KzreportTest, StrictCriteriaFailTheCoolingRun)
     }
 }
 
+// The PDF is the printed page of the workbook read back; pdftotext reads it independently.
+TEST_F(KzreportTest, PdfCarriesThePrintedReport)
+{
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    const Outcome run = replay(*cooling, {QStringLiteral("--pdf"), pdf, QStringLiteral("--at"),
+                                          QStringLiteral("2026-12-12 14:03:55")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected : {"K-ZENTA Test Running Report", "14:03:55 Dec-12-2026",
+                                 "Tested, system is OK!", "Installation Date:", "FreqRun"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+}
+
 TEST_F(KzreportTest, CriteriaStartDelayHoldsTheTestBack)
 {
     kz::CriteriaFile::Positions longDelay = kz::CriteriaFile::defaults;

@@ -9,7 +9,9 @@
 #include "link/FrameReceiver.h"
 #include "live/LiveFeed.h"
 #include "report/ReportLayout.h"
+#include "report/ReportPdf.h"
 #include "report/ReportPictures.h"
+#include "report/XlsxReader.h"
 #include "report/XlsxWriter.h"
 #include "systest/Criteria.h"
 #include "systest/CriteriaFile.h"
@@ -24,10 +26,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -119,6 +123,11 @@ Unit D and Unit E appear in the report; a model not in the list counts as positi
 Without --models the units are those after the assistant's start: MO36-K4-OT and no indoor
 units. --at "YYYY-MM-DD hh:mm:ss" is the report's date and time (24-hour clock), by
 default the current local time.
+
+--pdf FILE writes the report's printed page as a PDF: the workbook as it stands on disk
+(FILE of --xlsx, or a scratch copy without it) read back and painted as the assistant's
+print preview paints it, one A4 page. An existing FILE is replaced only once the new PDF
+is complete.
 
 Exit status: 0 when the input was read to its end and any report was written. 2 when the
 input could not be read, an option, the criteria file or the language file is bad, or the
@@ -243,8 +252,9 @@ struct ReportChoices {
 // The files the report is written to; empty: not written.
 struct ReportFiles {
     QString xlsx;
+    QString pdf;
 
-    bool any() const { return !xlsx.isEmpty(); }
+    bool any() const { return !xlsx.isEmpty() || !pdf.isEmpty(); }
 };
 
 struct Options {
@@ -309,7 +319,7 @@ struct CommandLine {
     CommandLine()
     {
         parser.setApplicationDescription(QString::fromUtf8(description));
-        parser.addOptions({criteria, demo, lang, xlsx, models, at});
+        parser.addOptions({criteria, demo, lang, xlsx, pdf, models, at});
         parser.addPositionalArgument(
             QStringLiteral("file"),
             QStringLiteral("Byte capture to replay; standard input when absent or \"-\"."),
@@ -336,6 +346,10 @@ struct CommandLine {
     QCommandLineOption xlsx{QStringLiteral("xlsx"),
                             QStringLiteral("Also write the test report as a workbook; see below."),
                             QStringLiteral("FILE")};
+    QCommandLineOption pdf{
+        QStringLiteral("pdf"),
+        QStringLiteral("Also write the report's printed page as a PDF; see below."),
+        QStringLiteral("FILE")};
     QCommandLineOption models{
         QStringLiteral("models"),
         QStringLiteral("The units in the report: outdoor model, then Unit A to Unit E."),
@@ -407,7 +421,7 @@ bool emptyFileName(const CommandLine& line)
     const QStringList files = line.parser.positionalArguments();
     if (!files.isEmpty() && files.front().isEmpty())
         return true;
-    for (const QCommandLineOption* named : {&line.criteria, &line.lang, &line.xlsx}) {
+    for (const QCommandLineOption* named : {&line.criteria, &line.lang, &line.xlsx, &line.pdf}) {
         if (line.parser.isSet(*named) && line.parser.value(*named).isEmpty())
             return true;
     }
@@ -441,6 +455,7 @@ std::optional<Options> parseOptions(const QCoreApplication& app, QString& error)
         options.input = files.front();
     options.demo = parser.isSet(line.demo);
     options.reports.xlsx = parser.value(line.xlsx);
+    options.reports.pdf = parser.value(line.pdf);
     if (!readNamedFiles(line, options, error))
         return std::nullopt;
     const std::optional<ReportChoices> choices = reportChoices(line, options.noIndoor, error);
@@ -577,6 +592,27 @@ kz::ReportInputs reportInputs(const TestRun& run, const ReportChoices& choices)
     return inputs;
 }
 
+// The PDF is the printed page of the workbook as it stands on disk, read back and painted as the
+// print preview paints it; without --xlsx the workbook goes to a scratch folder first.
+bool writePdf(const kz::ReportSheet& sheet, const Options& options, QString& error)
+{
+    QTemporaryDir scratch;
+    QString workbook = options.reports.xlsx;
+    if (workbook.isEmpty()) {
+        if (!scratch.isValid()) {
+            error =
+                QStringLiteral("no scratch folder for the workbook: %1").arg(scratch.errorString());
+            return false;
+        }
+        workbook = scratch.filePath(QStringLiteral("report.xlsx"));
+        const QuietStandardError quiet;
+        if (!kz::XlsxWriter::write(sheet, workbook, &error))
+            return false;
+    }
+    const std::optional<kz::ReportSheet> saved = kz::XlsxReader::read(workbook, &error);
+    return saved && kz::ReportPdf::write(*saved, options.reports.pdf, &error);
+}
+
 // The report of the test as it stands, in every file asked for; false with error set at the
 // first that fails.
 bool writeReports(const TestRun& run, const Options& options, QString& error)
@@ -584,8 +620,12 @@ bool writeReports(const TestRun& run, const Options& options, QString& error)
     if (!options.reports.any())
         return true;
     const kz::ReportSheet sheet = kz::ReportLayout::build(reportInputs(run, options.choices));
-    const QuietStandardError quiet;
-    return kz::XlsxWriter::write(sheet, options.reports.xlsx, &error);
+    if (!options.reports.xlsx.isEmpty()) {
+        const QuietStandardError quiet;
+        if (!kz::XlsxWriter::write(sheet, options.reports.xlsx, &error))
+            return false;
+    }
+    return options.reports.pdf.isEmpty() || writePdf(sheet, options, error);
 }
 
 // Standard input is opened through its stdio stream, a file by name; both unbuffered, as the
@@ -646,10 +686,15 @@ int replay(QFile& input, const QString& inputName, const Options& options)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Standard error carries one line when something is wrong, and nothing else: Qt's own notes
+    // of the platform (no runtime folder for the offscreen fonts and the like) are off too.
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("kz.*=false\ndefault.warning=false\nqt.*=false"));
+    // The PDF is painted with fonts, which need a GUI application but never a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kzreport"));
-    // Standard error carries one line when something is wrong, and nothing else.
-    QLoggingCategory::setFilterRules(QStringLiteral("kz.*=false"));
 
     QString error;
     const std::optional<Options> options = parseOptions(app, error);
