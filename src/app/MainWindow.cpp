@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kz {
@@ -571,8 +572,9 @@ void MainWindow::setEngineeringMode(bool on)
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // The platform places the main window once it is shown; the monitor goes beside it then.
     if (engineeringMode && !event->spontaneous())
-        showMonitorBeside();
+        QTimer::singleShot(0, this, &MainWindow::showMonitorBeside);
 }
 
 void MainWindow::showMonitorBeside()

@@ -16,6 +16,7 @@
 #include "ui/FlexGrid.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -109,6 +110,9 @@ private:
     std::unique_ptr<FrameStore> store;
     std::unique_ptr<ScriptedPrompts> prompts;
     std::unique_ptr<EngineeringMonitor> monitor;
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<MainWindow> window;
+    FakeSerialPort* port = nullptr;
 
     void load(bool layoutB = false)
     {
@@ -207,6 +211,29 @@ private:
         return !child(QStringLiteral("Shape1_%1").arg(u))->isHidden() &&
                !child(QStringLiteral("Label1_%1").arg(u))->isHidden();
     }
+    // The main window with its link started, the monitor found inside it.
+    void loadWindow(bool engineering)
+    {
+        home = std::make_unique<QTemporaryDir>();
+        QVERIFY(home->isValid());
+        prompts = std::make_unique<ScriptedPrompts>();
+        port = new FakeSerialPort;
+        window = std::make_unique<MainWindow>(AppFolders::fromProgramFolder(home->path()), port,
+                                              *prompts);
+        window->setEngineeringMode(engineering);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
+        QVERIFY(port->isOpen());
+    }
+    template <typename T = QWidget> T* inWindow(const QString& name)
+    {
+        T* found = window->findChild<T*>(name);
+        if (!found)
+            qWarning() << "no control" << name;
+        return found;
+    }
+    QString windowText(const QString& name) { return inWindow<QLineEdit>(name)->text(); }
     QColor lampColour(int u)
     {
         return child(QStringLiteral("Shape1_%1").arg(u))->palette().color(QPalette::Window);
@@ -216,6 +243,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void cleanup()
     {
+        window.reset();
+        home.reset();
         monitor.reset();
         prompts.reset();
         store.reset();
@@ -661,6 +690,69 @@ private slots:
         QTest::mouseClick(child(QStringLiteral("Label1_3")), Qt::LeftButton);
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen[0][0].toInt(), 3);
+    }
+
+    void engineeringModeShowsTheMonitorBeside_data()
+    {
+        QTest::addColumn<bool>("engineering");
+        QTest::newRow("default run") << false;
+        QTest::newRow("--engineering") << true;
+    }
+    void engineeringModeShowsTheMonitorBeside()
+    {
+        QFETCH(bool, engineering);
+        loadWindow(engineering);
+        auto* shownMonitor = inWindow<EngineeringMonitor>(QStringLiteral("EngineeringMonitor"));
+        QTest::qWait(0); // the monitor goes beside the main window once that has its place
+        QCOMPARE(shownMonitor->isVisible(), engineering);
+        QCOMPARE(shownMonitor->isWindow(), engineering);
+        // Either way the boxes belong to the main window and its link drives them.
+        QCOMPARE(inWindow(QStringLiteral("Text2_58"))->window(),
+                 engineering ? static_cast<QWidget*>(shownMonitor) : window.get());
+        port->deliver(test::frameBytes(0));
+        QCOMPARE(windowText(QStringLiteral("Text4_21")), QStringLiteral("正确！"));
+        if (engineering)
+            QVERIFY(shownMonitor->x() > window->frameGeometry().right());
+        inWindow<QAbstractButton>(QStringLiteral("Quit_Cmd"))->click();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!shownMonitor->isVisible());
+    }
+
+    // Frames, label clicks and the clear command go through the monitor texts to the boxes.
+    void monitorFollowsTheFrames()
+    {
+        loadWindow(false);
+        // Dry mode; units 2 and 3 connected, unit 2 running.
+        port->deliver(test::frameBytes(0, {{14, 3}, {9, 0x06}, {10, 0x02}}));
+        QCOMPARE(windowText(QStringLiteral("Text2_0")), QStringLiteral("除湿"));
+        QVERIFY(inWindow(QStringLiteral("Shape1_0"))->isHidden());
+        QVERIFY(!inWindow(QStringLiteral("Label1_1"))->isHidden());
+        QCOMPARE(inWindow(QStringLiteral("Shape1_1"))->palette().color(QPalette::Window),
+                 QColor(0, 255, 0));
+        QCOMPARE(inWindow(QStringLiteral("Shape1_2"))->palette().color(QPalette::Window),
+                 QColor(255, 0, 0));
+        auto* unitFrame = inWindow<QGroupBox>(QStringLiteral("UnitInDoorFrm"));
+        QCOMPARE(unitFrame->title(), QStringLiteral("3号内机信息"));
+
+        emit inWindow<ClickableLabel>(QStringLiteral("Label1_1"))->clicked();
+        QCOMPARE(unitFrame->title(), QStringLiteral("2号内机信息"));
+
+        prompts->inputAnswers = {QStringLiteral("38251")};
+        inWindow<QAbstractButton>(QStringLiteral("LookInDoor_Cmd"))->click();
+        auto* statusGrid = inWindow<FlexGrid>(QStringLiteral("MSFlexGrid1_0"));
+        QVERIFY(statusGrid->isVisible());
+        port->deliver(test::frameBytes(2, {{9, 0xAB}}));
+        QCOMPARE(statusGrid->textMatrix(2, 1), QStringLiteral("AB"));
+
+        inWindow<QAbstractButton>(QStringLiteral("Clear_Cmd"))->click();
+        QCOMPARE(windowText(QStringLiteral("Text2_0")), QString());
+        QVERIFY(inWindow(QStringLiteral("Label1_1"))->isHidden());
+        QCOMPARE(statusGrid->textMatrix(2, 1), QString());
+        QCOMPARE(unitFrame->title(), QStringLiteral("2号内机信息"));
+        // The next frame writes its texts again, even where they are what they were.
+        port->deliver(test::frameBytes(0, {{14, 3}, {9, 0x06}, {10, 0x02}}));
+        QCOMPARE(windowText(QStringLiteral("Text2_0")), QStringLiteral("除湿"));
+        QVERIFY(!inWindow(QStringLiteral("Label1_1"))->isHidden());
     }
 };
 
