@@ -259,6 +259,10 @@ void EngineeringMonitor::buildLinkRow(QGridLayout* grid)
     CommStatusTxT = readOnlyBox(this, QStringLiteral("CommStatusTxT"));
     VavleOutSetBar = new QProgressBar(this);
     VavleOutSetBar->setObjectName(QStringLiteral("VavleOutSetBar"));
+    // The clock and checksum boxes belong to the link, not to the monitor texts, and so do
+    // their captions.
+    Text3[20]->setText(QStringLiteral("当前时间"));
+    Text3[21]->setText(QStringLiteral("校验"));
     auto* row = new QHBoxLayout;
     row->addWidget(CommStatusTxT);
     row->addWidget(VavleOutSetBar, 1);

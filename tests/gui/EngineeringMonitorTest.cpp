@@ -647,8 +647,12 @@ private slots:
         QCOMPARE(text(QStringLiteral("Text3_28")), QStringLiteral("电源电压"));
         for (int i = 0; i <= 58; ++i)
             QCOMPARE(text(QStringLiteral("Text1_%1").arg(i)), MonitorTexts::outdoorCaption(i));
-        for (int i = 0; i <= 27; ++i)
-            QCOMPARE(text(QStringLiteral("Text3_%1").arg(i)), MonitorTexts::indoorCaption(i));
+        for (int i = 0; i <= 27; ++i) {
+            if (i != 20 && i != 21)
+                QCOMPARE(text(QStringLiteral("Text3_%1").arg(i)), MonitorTexts::indoorCaption(i));
+        }
+        QCOMPARE(text(QStringLiteral("Text3_20")), QStringLiteral("当前时间"));
+        QCOMPARE(text(QStringLiteral("Text3_21")), QStringLiteral("校验"));
         monitor->showTimeOfDay(QStringLiteral("08:00:00"));
         monitor->showChecksum(true);
 
