@@ -1,10 +1,18 @@
 // Throughput of frame reception, the live feed and decoding against the cheapest possible pass over
 // the same bytes, so the cost of the receiver shows as a ratio and not only as a machine-bound
-// figure.
+// figure; the same with the engineering monitor's texts made for every frame. Also the time from
+// the Save click's inputs to a finished report workbook on disk.
 
 #include "link/FrameFormat.h"
 #include "link/FrameReceiver.h"
+#include "live/DiagnosticTexts.h"
 #include "live/LiveFeed.h"
+#include "live/MonitorTexts.h"
+#include "report/ReportLayout.h"
+#include "report/ReportPictures.h"
+#include "report/XlsxWriter.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -106,6 +114,28 @@ void BM_ReceiveAndDecode(benchmark::State& state)
 }
 BENCHMARK(BM_ReceiveAndDecode)->Unit(benchmark::kMillisecond);
 
+// The same stream with the engineering monitor's texts made for every good frame, as the window
+// has them made: from the feed's "decoded", after the record is up to date.
+void BM_ReceiveDecodeAndMonitor(benchmark::State& state)
+{
+    const std::vector<std::uint8_t>& stream = frameStream();
+    const kz::DiagnosticTexts texts;
+    for (auto _ : state) {
+        kz::FrameReceiver receiver;
+        kz::LiveFeed feed(receiver);
+        kz::MonitorTexts monitor;
+        QObject::connect(&feed, &kz::LiveFeed::decoded, &feed, [&](int type, kz::DecodeEffects) {
+            monitor.frameDecoded(type, feed.store(), texts);
+        });
+        feedInChunks(receiver, stream);
+        benchmark::DoNotOptimize(monitor.Text2);
+        benchmark::DoNotOptimize(monitor.Text4);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(BM_ReceiveDecodeAndMonitor)->Unit(benchmark::kMillisecond);
+
 void BM_ChecksumOnly(benchmark::State& state)
 {
     const std::vector<std::uint8_t>& stream = frameStream();
@@ -117,6 +147,44 @@ void BM_ChecksumOnly(benchmark::State& state)
                             static_cast<std::int64_t>(stream.size()));
 }
 BENCHMARK(BM_ChecksumOnly)->Unit(benchmark::kMillisecond);
+
+// A finished test as the report grid shows it: every step, average and conclusion filled in.
+kz::ReportInputs finishedTest()
+{
+    kz::ReportInputs inputs;
+    kz::ReportGridModel grid;
+    for (int row = 1; row < kz::ReportGridModel::rowCount; ++row) {
+        for (int col = 2; col < kz::ReportGridModel::conclusionColumn; ++col)
+            grid.setText(row, col, QString::number(row * 1.25 + col, 'f', 3));
+        grid.setText(row, kz::ReportGridModel::conclusionColumn, QStringLiteral("OK"));
+    }
+    inputs.grid = kz::ReportInputs::gridTexts(grid);
+    inputs.conclusion = QStringLiteral("Tested, system is OK!");
+    inputs.models = {"MO36-K4-OT", "WV07-K4-IN", "WH09-K4-IN",
+                     "CS12-K4-IN", "SD14-K4-IN", "FC18-K4-IN"};
+    inputs.outdoorIndex = 5;
+    inputs.at = QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9));
+    inputs.logoPng = kz::ReportPictures::logoPng();
+    inputs.unitPng = kz::ReportPictures::unitPng();
+    return inputs;
+}
+
+// Layout and workbook with both pictures, written beside an earlier report and renamed over it.
+void BM_BuildAndWriteReport(benchmark::State& state)
+{
+    const kz::ReportInputs inputs = finishedTest();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kznt_report.xlsx"));
+    QString error;
+    for (auto _ : state) {
+        const kz::ReportSheet sheet = kz::ReportLayout::build(inputs);
+        if (!kz::XlsxWriter::write(sheet, path, &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+}
+BENCHMARK(BM_BuildAndWriteReport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

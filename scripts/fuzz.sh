@@ -14,7 +14,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-required=(kzfuzz kzfuzz_language kzfuzz_settings)
+required=(kzfuzz kzfuzz_language kzfuzz_settings kzfuzz_xlsx)
 
 seconds="${1:-60}"
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then

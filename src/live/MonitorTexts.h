@@ -34,12 +34,17 @@ public:
     std::int16_t selectedIndoor = 0;
     bool noIndoorShown = false;
 
-    // The fixed captions Text1(i) and Text3(i) ("" for an index without one).
+    // The fixed captions Text1(i) and Text3(i) ("" for an index without one). Boxes 20 and 21
+    // of Text3/Text4, the time of day and the checksum box, belong to the link indicators:
+    // they have no caption here and this class never writes Text4(20) or Text4(21).
     static QString outdoorCaption(int i);
     static QString indoorCaption(int i);
 
     // After a good frame of this type was stored and decoded: the boxes that type writes, in the
-    // order the unit writes them. Every byte value gives a text; nothing here can fail.
+    // order the unit writes them. Every byte value gives a text; nothing here can fail. A fan
+    // period of 0 or a pulse count of 0 shows "0.0转"; valve openings are shown unsigned
+    // (0..65535). A selected unit that the layout does not carry (index 4 in layout A) counts
+    // as not connected: its details keep their text and it gets no valve boxes.
     void frameDecoded(int type, const FrameStore& store, const DiagnosticTexts& texts);
     // A click on unit label i: that unit's details (when it is connected) and its valve boxes.
     void selectUnit(int unit, const FrameStore& store, const DiagnosticTexts& texts);

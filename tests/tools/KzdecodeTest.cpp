@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -224,6 +225,137 @@ TEST(Kzdecode, RecordedSimulatorCaptureDecodesClean)
     EXPECT_EQ(units.at(0).toObject().value("RunMode").toInt(), 1);
     // Layout A carries four units; Unit E is never written.
     EXPECT_EQ(units.at(4).toObject(), kz::LiveRecordJson::toJson(kz::IndoorRecord{}));
+}
+
+// The simulated unit's stream, as kzsim writes it to standard output.
+QByteArray simulatedCapture(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(KZSIM_PATH),
+                  QStringList{QStringLiteral("--fast"), QStringLiteral("--stdout")} + arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+QString monitorText(const QJsonObject& line, const char* array, int index)
+{
+    return line.value("monitor").toObject().value(array).toArray().at(index).toString();
+}
+
+struct MonitorRun {
+    const char* layout;
+    const char* mode;
+    const char* modeText; // what the outdoor and the selected unit's mode boxes say
+};
+
+void PrintTo(const MonitorRun& run, std::ostream* os)
+{
+    *os << run.layout << ' ' << run.mode;
+}
+
+class KzdecodeMonitor : public ::testing::TestWithParam<MonitorRun> {};
+
+// Layout A with Units A, B and D; layout B with Units C and E. The receiver starts in layout A,
+// where the first type-0 frame moves the selection from the absent Unit A to the highest unit
+// it carries, C; the switch to layout B keeps it there. The simulator's settings bytes are fixed:
+// jumper 0x40 (a module that reports its input current), switches 0x10, model 0x3A, S code 0x25,
+// EEPROM 12, valve speeds 30 ms, defrost 8 minutes, forced and rated run 60 and 58 Hz.
+TEST_P(KzdecodeMonitor, BoxesShowTheSimulatedUnit)
+{
+    const MonitorRun& p = GetParam();
+    const bool layoutB = QByteArray(p.layout) == "B";
+    const QByteArray capture = simulatedCapture(
+        {QStringLiteral("--count"), QStringLiteral("16"), QStringLiteral("--layout"),
+         QString::fromLatin1(p.layout), QStringLiteral("--mode"), QString::fromLatin1(p.mode),
+         QStringLiteral("--units"), layoutB ? QStringLiteral("CE") : QStringLiteral("ABD"),
+         QStringLiteral("--comp-time"), QStringLiteral("3600")});
+
+    const Outcome run = runKzdecode({QStringLiteral("--monitor")}, capture);
+    const Outcome plain = runKzdecode({}, capture);
+
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // Frames of layout B read in layout A first cost a few frames until the switch.
+    ASSERT_GE(run.lines.size(), 8);
+    ASSERT_EQ(plain.lines.size(), run.lines.size());
+    for (int i = 0; i < run.lines.size(); ++i) {
+        QJsonObject withoutMonitor = run.lines[i];
+        withoutMonitor.remove("monitor");
+        EXPECT_EQ(plain.lines[i], withoutMonitor) << "--monitor only adds its key, line " << i;
+        const QJsonObject monitor = run.lines[i].value("monitor").toObject();
+        EXPECT_EQ(monitor.value("Text2").toArray().size(), 59);
+        EXPECT_EQ(monitor.value("Text4").toArray().size(), 29);
+        EXPECT_EQ(monitor.value("lamps").toArray().size(), 5);
+    }
+
+    const QJsonObject& last = run.lines.back();
+    const QJsonObject monitor = last.value("monitor").toObject();
+    const QJsonObject record = last.value("record").toObject();
+    const auto t2 = [&](int i) { return monitorText(last, "Text2", i); };
+    const auto t4 = [&](int i) { return monitorText(last, "Text4", i); };
+    const auto celsius = [&](const QJsonObject& from, const char* field) {
+        return QString::number(from.value(field).toInt()) + QStringLiteral("℃");
+    };
+
+    EXPECT_EQ(t2(0), QString::fromUtf8(p.modeText));
+    EXPECT_TRUE(t2(21).startsWith(QStringLiteral("1:00:0"))) << t2(21).toStdString();
+    EXPECT_EQ(t2(24), QStringLiteral("25"));
+    EXPECT_EQ(t2(26), QStringLiteral("12"));
+    EXPECT_EQ(t2(45), QStringLiteral("ON:7   OFF:1 2 3 4 5 6 8"));
+    EXPECT_EQ(t2(57), QStringLiteral("10"));
+    EXPECT_EQ(t2(25), QStringLiteral("3A"));
+    EXPECT_EQ(t2(46), QStringLiteral("60Hz"));
+    EXPECT_EQ(t2(47), QStringLiteral("58Hz"));
+    EXPECT_EQ(t4(24), QStringLiteral("8分"));
+    EXPECT_EQ(t4(25), QStringLiteral("30ms/30ms"));
+    EXPECT_EQ(monitor.value("Text3_28").toString(), QStringLiteral("输入电流"));
+    EXPECT_EQ(t2(34), celsius(record, "Tao"));
+    EXPECT_EQ(t2(38), celsius(record, "Td"));
+    EXPECT_EQ(t2(48), layoutB ? QString() : QStringLiteral("禁止"));
+    EXPECT_EQ(t2(58).isEmpty(), !layoutB);
+
+    // Lamps for the connected units, green while the units run; the detail of the selected one.
+    const QString lampColour = QByteArray(p.mode) == "off" ? "red" : "green";
+    const QJsonArray lamps = monitor.value("lamps").toArray();
+    const int selected = layoutB ? 2 : 0;
+    for (int u = 0; u < 5; ++u) {
+        const bool connected = layoutB ? (u == 2 || u == 4) : (u == 0 || u == 1 || u == 3);
+        EXPECT_EQ(lamps.at(u), connected ? QJsonValue(lampColour) : QJsonValue()) << "unit " << u;
+    }
+    EXPECT_EQ(monitor.value("selectedIndoor").toInt(), selected);
+    EXPECT_EQ(monitor.value("unitFrame").toString(),
+              layoutB ? QStringLiteral("3号内机信息") : QStringLiteral("没有连接内机"));
+    const QJsonObject unit = record.value("indoorUnits").toArray().at(selected).toObject();
+    EXPECT_EQ(t4(0), QString::fromUtf8(p.modeText));
+    EXPECT_EQ(t4(5), layoutB ? QStringLiteral("1.5") : QStringLiteral("1.0"));
+    EXPECT_EQ(t4(7), QString::number(unit.value("PMVtar").toInt()));
+    EXPECT_EQ(t4(8), QString::number(unit.value("PMVrun").toInt()));
+    EXPECT_EQ(t4(11), celsius(unit, "Tai"));
+    EXPECT_EQ(t4(14), celsius(unit, "Tm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kzdecode, KzdecodeMonitor,
+    ::testing::Values(MonitorRun{"A", "cool", "制冷"}, MonitorRun{"A", "heat", "制热"},
+                      MonitorRun{"A", "dry", "除湿"}, MonitorRun{"A", "off", "关机"},
+                      MonitorRun{"B", "cool", "制冷"}, MonitorRun{"B", "heat", "制热"},
+                      MonitorRun{"B", "dry", "除湿"}, MonitorRun{"B", "off", "关机"}),
+    [](const auto& info) { return std::string(info.param.layout) + info.param.mode; });
+
+// A bad frame decodes nothing, so the boxes stay as the good frame before it left them.
+TEST(Kzdecode, MonitorIsUnchangedByABadFrame)
+{
+    const QByteArray type0 = frame(0, dataBytes(39, {{9, 0x02}, {10, 0x02}, {14, 3}}));
+    const Outcome run = runKzdecode({QStringLiteral("--monitor")},
+                                    type0 + withBadChecksum(frame(0, dataBytes(39, {{14, 1}}))));
+
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(run.lines.size(), 2);
+    EXPECT_EQ(monitorText(run.lines[0], "Text2", 0), QStringLiteral("除湿"));
+    EXPECT_EQ(run.lines[0].value("monitor").toObject().value("unitFrame").toString(),
+              QStringLiteral("2号内机信息"));
+    EXPECT_EQ(run.lines[1].value("layout").toString(), "B");
+    EXPECT_EQ(run.lines[1].value("monitor"), run.lines[0].value("monitor"));
 }
 
 class KzdecodeUnreadable : public ::testing::TestWithParam<const char*> {};

@@ -414,7 +414,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--lang", "DIR/Language_None.ini", "DIR/capture.bin"},
                 "Language_None.ini"},
         BadCase{"StrayLanguage", {"--lang", "DIR/Language_Stray.ini"}, "signature"},
-        BadCase{"OverfullLanguage", {"--lang", "DIR/Language_Overfull.ini"}, "more values"}),
+        BadCase{"OverfullLanguage", {"--lang", "DIR/Language_Overfull.ini"}, "more values"},
+        BadCase{"EmptyReportName", {"--xlsx", "", "DIR/capture.bin"}, "empty file name"},
+        BadCase{"ReportInMissingFolder",
+                {"--xlsx", "DIR/gone/report.xlsx", "DIR/capture.bin"},
+                "Could not save"},
+        BadCase{"FolderAsReport", {"--xlsx", "DIR/", "DIR/capture.bin"}, "a folder of that name"},
+        BadCase{"SevenModels", {"--models", "a,b,c,d,e,f,g", "DIR/capture.bin"}, "at most six"},
+        BadCase{"NoSuchMonth", {"--at", "2024-13-01 10:00:00", "DIR/capture.bin"}, "--at"},
+        BadCase{"DateOnly", {"--at", "2024-03-07", "DIR/capture.bin"}, "--at"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

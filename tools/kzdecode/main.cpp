@@ -6,6 +6,7 @@
 #include "live/LiveFeed.h"
 #include "live/LiveRecord.h"
 #include "live/LiveRecordJson.h"
+#include "live/MonitorTexts.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -37,6 +39,17 @@ record is the whole live record after the frame; pressures are the high and low 
 derived from it as the operation display does; diagnostics are the default texts of the
 outdoor code and of the five indoor units' codes.
 
+With --monitor every line ends with one more key, what the engineering monitor's boxes say
+after the frame (they keep their text from frame to frame; a bad frame changes nothing):
+
+  "monitor":{"Text2":[59 texts],"Text4":[29 texts],"Text3_28":caption,
+             "lamps":[5 of "green"|"red"|null],"unitFrame":caption,"selectedIndoor":N}
+
+Text2 and Text4 are the value boxes by index ("" where nothing was written yet; Text4 20 and
+21, the time and checksum boxes, are always ""); Text3_28 is the caption of the current or
+voltage box; lamps are the five unit lamps, null for a hidden one; unitFrame is the caption
+of the indoor detail frame and selectedIndoor the index 0 to 4 of the unit it shows.
+
 Exit status: 0 when the input was read to its end, 2 when it could not be read.)";
 
 QByteArray compact(const QJsonObject& object)
@@ -44,10 +57,56 @@ QByteArray compact(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
+QByteArray jsonArray(const QJsonArray& array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+template <std::size_t N> QByteArray jsonTexts(const std::array<QString, N>& texts)
+{
+    QJsonArray array;
+    for (const QString& text : texts)
+        array.append(text);
+    return jsonArray(array);
+}
+
+QByteArray jsonString(const QString& text)
+{
+    const QByteArray inArray = jsonArray(QJsonArray{text});
+    return inArray.mid(1, inArray.size() - 2);
+}
+
+// The monitor's boxes, by hand in the documented key order like the rest of the line.
+QByteArray monitorJson(const kz::MonitorTexts& monitor)
+{
+    QJsonArray lamps;
+    for (kz::MonitorTexts::Lamp lamp : monitor.lamps) {
+        switch (lamp) {
+        case kz::MonitorTexts::Lamp::green:
+            lamps.append(QStringLiteral("green"));
+            break;
+        case kz::MonitorTexts::Lamp::red:
+            lamps.append(QStringLiteral("red"));
+            break;
+        case kz::MonitorTexts::Lamp::hidden:
+            lamps.append(QJsonValue::Null);
+            break;
+        }
+    }
+    return "{\"Text2\":" + jsonTexts(monitor.Text2) + ",\"Text4\":" + jsonTexts(monitor.Text4) +
+           ",\"Text3_28\":" + jsonString(monitor.Text3_28) + ",\"lamps\":" + jsonArray(lamps) +
+           ",\"unitFrame\":" + jsonString(monitor.UnitInDoorFrm) +
+           ",\"selectedIndoor\":" + QByteArray::number(monitor.selectedIndoor) + "}";
+}
+
 // One line per completed frame, good or bad, with the record as the program holds it then.
 class LinePrinter {
 public:
-    LinePrinter(const kz::LiveFeed& feed, std::FILE* out) : feed(feed), out(out) {}
+    // With a monitor, each line also carries what its boxes say.
+    LinePrinter(const kz::LiveFeed& feed, std::FILE* out, const kz::MonitorTexts* monitor)
+        : feed(feed), out(out), monitor(monitor)
+    {
+    }
 
     void frameDone(int type, bool good)
     {
@@ -64,19 +123,22 @@ public:
         // Assembled by hand to keep the frame's own keys first, in the documented order, so the
         // lines are easy to scan and grep; those values are numbers and fixed words that need no
         // escaping, the rest is serialised by QJsonDocument.
-        QByteArray text = "{\"frame\":" + QByteArray::number(frameCount) +
-                          ",\"type\":" + QByteArray::number(type) + ",\"checksum\":\"" +
-                          (good ? "ok" : "bad") + "\",\"layout\":\"" +
-                          (feed.store().layoutB ? "B" : "A") +
-                          "\",\"record\":" + compact(kz::LiveRecordJson::toJson(record)) +
-                          ",\"pressures\":" + compact(pressures) +
-                          ",\"diagnostics\":" + compact(diagnostics) + "}\n";
+        QByteArray text =
+            "{\"frame\":" + QByteArray::number(frameCount) +
+            ",\"type\":" + QByteArray::number(type) + ",\"checksum\":\"" + (good ? "ok" : "bad") +
+            "\",\"layout\":\"" + (feed.store().layoutB ? "B" : "A") +
+            "\",\"record\":" + compact(kz::LiveRecordJson::toJson(record)) +
+            ",\"pressures\":" + compact(pressures) + ",\"diagnostics\":" + compact(diagnostics);
+        if (monitor)
+            text += ",\"monitor\":" + monitorJson(*monitor);
+        text += "}\n";
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out);
     }
 
 private:
     const kz::LiveFeed& feed;
     std::FILE* out;
+    const kz::MonitorTexts* monitor;
     kz::DiagnosticTexts texts;
     qint64 frameCount = 0;
 };
@@ -100,6 +162,10 @@ int main(int argc, char* argv[])
         QStringLiteral("file"),
         QStringLiteral("Byte capture to decode; standard input when absent or \"-\"."),
         QStringLiteral("[file]"));
+    const QCommandLineOption monitorOption(
+        QStringLiteral("monitor"),
+        QStringLiteral("Add what the engineering monitor's boxes say to every line."));
+    parser.addOption(monitorOption);
     parser.process(app);
 
     const QStringList files = parser.positionalArguments();
@@ -129,7 +195,17 @@ int main(int argc, char* argv[])
 
     kz::FrameReceiver receiver;
     kz::LiveFeed feed(receiver);
-    LinePrinter printer(feed, stdout);
+    // The monitor follows the feed as the window does: after each good frame is decoded, before
+    // the line for it is printed.
+    kz::MonitorTexts monitor;
+    const kz::DiagnosticTexts monitorTexts;
+    const bool withMonitor = parser.isSet(monitorOption);
+    if (withMonitor) {
+        QObject::connect(&feed, &kz::LiveFeed::decoded, &feed, [&](int type, kz::DecodeEffects) {
+            monitor.frameDecoded(type, feed.store(), monitorTexts);
+        });
+    }
+    LinePrinter printer(feed, stdout, withMonitor ? &monitor : nullptr);
     QObject::connect(&feed, &kz::LiveFeed::frameDone, &feed,
                      [&printer](int type, bool good) { printer.frameDone(type, good); });
 

@@ -2,10 +2,15 @@
 // receiver, live feed and timed system test, on the time the bytes take on the line, and prints
 // the test's result as one JSON line. A twenty-minute commissioning run becomes a test case.
 
+#include "install/UnitCatalogue.h"
+#include "lang/BuiltInTexts.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageTables.h"
 #include "link/FrameReceiver.h"
 #include "live/LiveFeed.h"
+#include "report/ReportLayout.h"
+#include "report/ReportPictures.h"
+#include "report/XlsxWriter.h"
 #include "systest/Criteria.h"
 #include "systest/CriteriaFile.h"
 #include "systest/ReportGridModel.h"
@@ -16,6 +21,7 @@
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -24,12 +30,18 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -94,9 +106,24 @@ built-in English ones unless --lang names a language file whose [TAB_TestReport]
 longer than one character; then its entries 3 to 17 are the headers. The program's own log
 messages are off; QT_LOGGING_RULES="kz.*=true" shows them on standard error.
 
-Exit status: 0 when the input was read to its end. 2 when it could not be read, or an
-option, the criteria file or the language file is bad: then one line on standard error
-and nothing on standard output.)";
+--xlsx FILE also writes the test report of the grid as it stands at the end of the input,
+with the conclusion, as a workbook (.xlsx), before the JSON line is printed. An existing
+FILE is replaced only once the new workbook is complete. The report's units come from
+--models OUTDOOR,A,B,C,D,E: the outdoor model and the models of Unit A to Unit E, as the
+installation tab's selectors show them, separated by commas and trimmed of blanks. Fewer
+than six may be given; an empty or missing indoor model is the no-indoor text ("No
+Indoor Unit", or the language file's when --lang names one), an empty outdoor model stays
+empty. The outdoor model's position in the outdoor model list (MO18-K4-OT 0, MO22-K4-OT 1,
+MO25-K4-OT 2, MO28-K4-OT 3, MO34-K4-OT 4, MO36-K4-OT 5) decides whether the models of
+Unit D and Unit E appear in the report; a model not in the list counts as position 0.
+Without --models the units are those after the assistant's start: MO36-K4-OT and no indoor
+units. --at "YYYY-MM-DD hh:mm:ss" is the report's date and time (24-hour clock), by
+default the current local time.
+
+Exit status: 0 when the input was read to its end and any report was written. 2 when the
+input could not be read, an option, the criteria file or the language file is bad, or the
+report could not be written: then one line on standard error and nothing on standard
+output.)";
 
 void printError(const QString& message)
 {
@@ -199,11 +226,35 @@ private:
     std::vector<Timer> timers;
 };
 
+QString builtInNoIndoor()
+{
+    kz::LanguageTables tables;
+    kz::setInstallationBuiltIns(tables);
+    return tables.text(kz::InstallationText::NoIndoorUnit);
+}
+
+// The report's own inputs from the command line.
+struct ReportChoices {
+    std::array<QString, kz::ReportInputs::modelCount> models;
+    int outdoorIndex = 0;
+    QDateTime at;
+};
+
+// The files the report is written to; empty: not written.
+struct ReportFiles {
+    QString xlsx;
+
+    bool any() const { return !xlsx.isEmpty(); }
+};
+
 struct Options {
     QString input; // empty: standard input
     kz::Criteria criteria;
     kz::ReportHeaders headers;
+    QString noIndoor = builtInNoIndoor();
     bool demo = false;
+    ReportFiles reports;
+    ReportChoices choices;
 };
 
 std::optional<kz::Criteria> loadCriteria(const QString& path, QString& error)
@@ -238,16 +289,18 @@ QString languageFailure(kz::LanguageFile::Result result)
     return QStringLiteral("it could not be read");
 }
 
-std::optional<kz::ReportHeaders> loadHeaders(const QString& path, QString& error)
+// The tables as the assistant has them after reading the file over its built-in texts.
+std::optional<kz::LanguageTables> loadLanguage(const QString& path, QString& error)
 {
     kz::LanguageTables tables;
+    kz::setInstallationBuiltIns(tables);
     const QString reason = languageFailure(kz::LanguageFile::read(path, tables));
     if (!reason.isEmpty()) {
         error =
             QStringLiteral("bad language file %1: %2").arg(QDir::toNativeSeparators(path), reason);
         return std::nullopt;
     }
-    return kz::ReportHeaders::fromTables(tables);
+    return tables;
 }
 
 // The command line's options, declared once: the parser is set up from them and the readers
@@ -256,7 +309,7 @@ struct CommandLine {
     CommandLine()
     {
         parser.setApplicationDescription(QString::fromUtf8(description));
-        parser.addOptions({criteria, demo, lang});
+        parser.addOptions({criteria, demo, lang, xlsx, models, at});
         parser.addPositionalArgument(
             QStringLiteral("file"),
             QStringLiteral("Byte capture to replay; standard input when absent or \"-\"."),
@@ -280,7 +333,51 @@ struct CommandLine {
         QStringLiteral("Language file for the report grid's headers; a file that is not read "
                        "completely is an error."),
         QStringLiteral("FILE")};
+    QCommandLineOption xlsx{QStringLiteral("xlsx"),
+                            QStringLiteral("Also write the test report as a workbook; see below."),
+                            QStringLiteral("FILE")};
+    QCommandLineOption models{
+        QStringLiteral("models"),
+        QStringLiteral("The units in the report: outdoor model, then Unit A to Unit E."),
+        QStringLiteral("OUTDOOR,A,B,C,D,E")};
+    QCommandLineOption at{QStringLiteral("at"), QStringLiteral("The report's date and time."),
+                          QStringLiteral("YYYY-MM-DD hh:mm:ss")};
 };
+
+// The outdoor model as given (its list position decides on Unit D and E), the indoor models with
+// the no-indoor text in the empty places.
+std::optional<ReportChoices> reportChoices(const CommandLine& line, const QString& noIndoor,
+                                           QString& error)
+{
+    ReportChoices choices;
+    QStringList fields{QString::fromLatin1(kz::UnitCatalogue::outdoorModels().back().code)};
+    if (line.parser.isSet(line.models))
+        fields = line.parser.value(line.models).split(u',');
+    if (fields.size() > kz::ReportInputs::modelCount) {
+        error = QStringLiteral("--models takes at most six models: outdoor, then Unit A to E");
+        return std::nullopt;
+    }
+    for (std::size_t p = 0; p < choices.models.size(); ++p) {
+        const QString field =
+            p < std::size_t(fields.size()) ? fields[qsizetype(p)].trimmed() : QString();
+        choices.models[p] = field.isEmpty() && p > 0 ? noIndoor : field;
+    }
+    const auto& outdoor = kz::UnitCatalogue::outdoorModels();
+    for (std::size_t i = 0; i < outdoor.size(); ++i) {
+        if (choices.models[0] == QLatin1String(outdoor[i].code))
+            choices.outdoorIndex = static_cast<int>(i);
+    }
+    choices.at = QDateTime::currentDateTime();
+    if (line.parser.isSet(line.at)) {
+        choices.at = QDateTime::fromString(line.parser.value(line.at),
+                                           QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!choices.at.isValid()) {
+            error = QStringLiteral("--at takes a time as \"YYYY-MM-DD hh:mm:ss\"");
+            return std::nullopt;
+        }
+    }
+    return choices;
+}
 
 // The criteria and headers of the files the options name; false with error set.
 bool readNamedFiles(const CommandLine& line, Options& options, QString& error)
@@ -293,13 +390,28 @@ bool readNamedFiles(const CommandLine& line, Options& options, QString& error)
         options.criteria = *read;
     }
     if (line.parser.isSet(line.lang)) {
-        const std::optional<kz::ReportHeaders> read =
-            loadHeaders(line.parser.value(line.lang), error);
+        const std::optional<kz::LanguageTables> read =
+            loadLanguage(line.parser.value(line.lang), error);
         if (!read)
             return false;
-        options.headers = *read;
+        options.headers = kz::ReportHeaders::fromTables(*read);
+        if (const QString noIndoor = read->text(kz::InstallationText::NoIndoorUnit);
+            !noIndoor.isEmpty())
+            options.noIndoor = noIndoor;
     }
     return true;
+}
+
+bool emptyFileName(const CommandLine& line)
+{
+    const QStringList files = line.parser.positionalArguments();
+    if (!files.isEmpty() && files.front().isEmpty())
+        return true;
+    for (const QCommandLineOption* named : {&line.criteria, &line.lang, &line.xlsx}) {
+        if (line.parser.isSet(*named) && line.parser.value(*named).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 // The options, or nullopt with error set. Help is shown here and ends the program.
@@ -320,9 +432,7 @@ std::optional<Options> parseOptions(const QCoreApplication& app, QString& error)
         return std::nullopt;
     }
     // Qt warns on its own about an empty file name; this line is to be the only one.
-    if ((!files.isEmpty() && files.front().isEmpty()) ||
-        (parser.isSet(line.criteria) && parser.value(line.criteria).isEmpty()) ||
-        (parser.isSet(line.lang) && parser.value(line.lang).isEmpty())) {
+    if (emptyFileName(line)) {
         error = QStringLiteral("an empty file name was given; see --help");
         return std::nullopt;
     }
@@ -330,8 +440,13 @@ std::optional<Options> parseOptions(const QCoreApplication& app, QString& error)
     if (!files.isEmpty() && files.front() != QLatin1String("-"))
         options.input = files.front();
     options.demo = parser.isSet(line.demo);
+    options.reports.xlsx = parser.value(line.xlsx);
     if (!readNamedFiles(line, options, error))
         return std::nullopt;
+    const std::optional<ReportChoices> choices = reportChoices(line, options.noIndoor, error);
+    if (!choices)
+        return std::nullopt;
+    options.choices = *choices;
     return options;
 }
 
@@ -416,6 +531,63 @@ QByteArray resultLine(const TestRun& run, std::optional<std::uint64_t> startedAt
            ",\"marks\":" + marks + "}\n";
 }
 
+// The workbook library tells its own failures on standard error; the one line this tool
+// writes there says the same, so the library's lines are held back while it works.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+#ifdef Q_OS_UNIX
+        std::fflush(stderr);
+        saved = ::dup(STDERR_FILENO);
+        const int sink = ::open("/dev/null", O_WRONLY);
+        if (saved >= 0 && sink >= 0)
+            ::dup2(sink, STDERR_FILENO);
+        if (sink >= 0)
+            ::close(sink);
+#endif
+    }
+    ~QuietStandardError()
+    {
+#ifdef Q_OS_UNIX
+        std::fflush(stderr);
+        if (saved >= 0) {
+            ::dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+#endif
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved = -1;
+};
+
+kz::ReportInputs reportInputs(const TestRun& run, const ReportChoices& choices)
+{
+    kz::ReportInputs inputs;
+    inputs.grid = kz::ReportInputs::gridTexts(run.grid());
+    inputs.conclusion = run.conclusion();
+    inputs.models = choices.models;
+    inputs.outdoorIndex = choices.outdoorIndex;
+    inputs.at = choices.at;
+    inputs.logoPng = kz::ReportPictures::logoPng();
+    inputs.unitPng = kz::ReportPictures::unitPng();
+    return inputs;
+}
+
+// The report of the test as it stands, in every file asked for; false with error set at the
+// first that fails.
+bool writeReports(const TestRun& run, const Options& options, QString& error)
+{
+    if (!options.reports.any())
+        return true;
+    const kz::ReportSheet sheet = kz::ReportLayout::build(reportInputs(run, options.choices));
+    const QuietStandardError quiet;
+    return kz::XlsxWriter::write(sheet, options.reports.xlsx, &error);
+}
+
 // Standard input is opened through its stdio stream, a file by name; both unbuffered, as the
 // replay reads in large pieces of its own.
 bool openInput(QFile& input, const Options& options, QString& inputName)
@@ -460,6 +632,11 @@ int replay(QFile& input, const QString& inputName, const Options& options)
         line.feed(chunk.constData(), static_cast<std::size_t>(got));
     }
 
+    QString error;
+    if (!writeReports(run, options, error)) {
+        printError(error);
+        return exitBad;
+    }
     const QByteArray result = resultLine(run, startedAt);
     std::fwrite(result.constData(), 1, static_cast<std::size_t>(result.size()), stdout);
     return 0;

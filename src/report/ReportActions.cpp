@@ -1,0 +1,133 @@
+#include "report/ReportActions.h"
+
+#include "report/ReportFiles.h"
+#include "report/ReportPdf.h"
+#include "report/ReportTools.h"
+#include "report/SheetRenderer.h"
+#include "report/XlsxReader.h"
+#include "ui/Prompts.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+
+namespace kz {
+
+namespace {
+
+const QString saveTitle = QStringLiteral("Save As...");
+const QString saveFilter = QStringLiteral("Excel Workbook (*.xlsx)");
+
+} // namespace
+
+ReportActions::ReportActions(QWidget* window, Prompts& prompts, QString& strReportFile,
+                             QString reportPathFile, InputSource inputs, QObject* parent)
+    : QObject(parent), window(window), prompts(prompts), strReportFile(strReportFile),
+      reportPathFile(std::move(reportPathFile)), inputs(std::move(inputs))
+{
+}
+
+void ReportActions::toolClicked(int index)
+{
+    switch (index) {
+    case ReportTools::openTool:
+        openReport();
+        break;
+    case ReportTools::saveTool:
+        saveReport();
+        break;
+    case ReportTools::printTool:
+        printReport();
+        break;
+    default:
+        break;
+    }
+}
+
+bool ReportActions::reportExists()
+{
+    if (QFileInfo(strReportFile).isFile())
+        return true;
+    prompts.message(window, ReportFiles::notExistText, window->windowTitle());
+    return false;
+}
+
+void ReportActions::openReport()
+{
+    if (!reportExists())
+        return;
+    if (!prompts.openExternally(strReportFile)) {
+        prompts.message(window,
+                        QStringLiteral("No program on this computer opens %1. Install a "
+                                       "spreadsheet program such as LibreOffice Calc.")
+                            .arg(QDir::toNativeSeparators(strReportFile)),
+                        window->windowTitle());
+    }
+}
+
+void ReportActions::saveReport()
+{
+    const std::optional<QString> chosen = prompts.saveFileName(window, saveTitle, saveFilter);
+    if (!chosen || chosen->isEmpty())
+        return;
+    emit statusText(QStringLiteral("Saving file..."));
+    const ReportFiles::SaveOutcome outcome =
+        ReportFiles::save(ReportLayout::build(inputs()), *chosen, reportPathFile);
+    if (outcome.saved)
+        strReportFile = *chosen;
+    emit statusText(outcome.statusText);
+    if (!outcome.problem.isEmpty())
+        prompts.message(window, outcome.problem, window->windowTitle());
+}
+
+void ReportActions::printReport()
+{
+    if (!reportExists())
+        return;
+    QString error;
+    const std::optional<ReportSheet> sheet = XlsxReader::read(strReportFile, &error);
+    if (!sheet) {
+        prompts.message(window, error, window->windowTitle());
+        return;
+    }
+    showPreview(*sheet);
+}
+
+void ReportActions::showPreview(const ReportSheet& sheet)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, window);
+    preview.setObjectName(QStringLiteral("frmPrintPreview"));
+    preview.setWindowTitle(QStringLiteral("Print Preview - ") +
+                           QDir::toNativeSeparators(strReportFile));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+            [this, &sheet](QPrinter* target) {
+                QString error;
+                if (!SheetRenderer::paintPage(*target, sheet, &error))
+                    emit statusText(error);
+            });
+    if (auto* toolBar = preview.findChild<QToolBar*>()) {
+        toolBar->addSeparator();
+        QAction* pdf = toolBar->addAction(QStringLiteral("Save as PDF"));
+        pdf->setObjectName(QStringLiteral("actSavePdf"));
+        connect(pdf, &QAction::triggered, this, [this, &sheet] { savePdfCopy(sheet); });
+    }
+    prompts.runModal(&preview);
+}
+
+void ReportActions::savePdfCopy(const ReportSheet& sheet)
+{
+    const QString path = ReportFiles::pdfPathFor(strReportFile);
+    QString error;
+    if (ReportPdf::write(sheet, path, &error)) {
+        emit statusText(QStringLiteral("PDF saved. ") + path);
+        return;
+    }
+    emit statusText(error);
+    prompts.message(window, error, window->windowTitle());
+}
+
+} // namespace kz
