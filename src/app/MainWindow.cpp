@@ -29,9 +29,11 @@
 #include <QMenuBar>
 #include <QSerialPortInfo>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kz {
@@ -121,6 +123,7 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     connectSupervisor();
     connectSystemTest();
     buildReportTools();
+    connectMonitor();
 
     setWindowCaption();
     monitor->resetChoices();
@@ -254,8 +257,9 @@ void MainWindow::buildTabs()
     SSTab1 = new QTabWidget(central);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     layout->addWidget(SSTab1);
-    // The engineering monitor is part of the window but never shown.
-    monitor = new EngineeringMonitor(central);
+    // The engineering monitor is part of the window but never shown in it; the engineering mode
+    // shows it as a window of its own.
+    monitor = new EngineeringMonitor(feed.store(), prompts, central);
     monitor->hide();
     setCentralWidget(central);
 
@@ -396,6 +400,25 @@ ReportInputs MainWindow::reportInputs() const
     inputs.logoPng = ReportPictures::logoPng();
     inputs.unitPng = ReportPictures::unitPng();
     return inputs;
+}
+
+// The monitor shows what the frames say as the texts worked it out; the texts follow the frames,
+// the label clicks and the clear command.
+void MainWindow::connectMonitor()
+{
+    connect(&feed, &LiveFeed::decoded, this, [this](int frameType) {
+        monitorTexts.frameDecoded(frameType, feed.store(), diagnosticTexts);
+        monitor->showTexts(monitorTexts);
+        monitor->refreshRawData(frameType);
+    });
+    connect(monitor, &EngineeringMonitor::unitChosen, this, [this](int unit) {
+        monitorTexts.selectUnit(unit, feed.store(), diagnosticTexts);
+        monitor->showTexts(monitorTexts);
+    });
+    connect(monitor, &EngineeringMonitor::screenCleared, this, [this] {
+        monitorTexts.clear(feed.store());
+        monitor->showTexts(monitorTexts);
+    });
 }
 
 void MainWindow::setWindowCaption()
@@ -565,6 +588,31 @@ void MainWindow::resizeEvent(QResizeEvent* event)
         return;
     if (width() != designWidth || height() != designHeight)
         resize(designWidth, designHeight);
+}
+
+void MainWindow::setEngineeringMode(bool on)
+{
+    engineeringMode = on;
+    monitor->setWindowFlag(Qt::Window, on);
+    if (!on)
+        return;
+    monitor->setWindowTitle(QStringLiteral("K-Zenta engineering monitor"));
+    if (isVisible())
+        showMonitorBeside();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The platform places the main window once it is shown; the monitor goes beside it then.
+    if (engineeringMode && !event->spontaneous())
+        QTimer::singleShot(0, this, &MainWindow::showMonitorBeside);
+}
+
+void MainWindow::showMonitorBeside()
+{
+    monitor->move(frameGeometry().topRight() + QPoint(1, 0));
+    monitor->show();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -9,6 +9,7 @@
 #include "live/DiagnosticTexts.h"
 #include "live/LiveClocks.h"
 #include "live/LiveFeed.h"
+#include "live/MonitorTexts.h"
 #include "settings/AppFolders.h"
 #include "systest/CriteriaSettings.h"
 #include "systest/TestRun.h"
@@ -78,6 +79,9 @@ public:
     QSize designSize() const { return QSize(designWidth, designHeight); }
     // The picture key ("yes" or "error") a tab carries.
     QString tabPicture(int tab) const;
+    // For the workshop and the bench: the engineering monitor as a window of its own beside
+    // the main window, shown whenever the main window is. It stays the main window's child.
+    void setEngineeringMode(bool on);
 
 signals:
     // mnuLanguageSplash and mnuSplash: the splash window is to be shown again.
@@ -90,6 +94,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
@@ -107,6 +112,8 @@ private:
     void connectSystemTest();
     void buildReportTools();
     ReportInputs reportInputs() const;
+    void connectMonitor();
+    void showMonitorBeside();
 
     void setWindowCaption();
     void fixDesignSize();
@@ -131,6 +138,7 @@ private:
     Prompts& prompts;
     LanguageTables tables;
     DiagnosticTexts diagnosticTexts;
+    MonitorTexts monitorTexts;
     FrameReceiver receiver;
     LiveFeed feed;
     LinkSession session;
@@ -142,6 +150,7 @@ private:
     QtTestTimer tmrDemoRecycle{TestRun::tmrDemoRecycleIntervalMs, true};
     TestRun testRun;
     int currentTab = 0;
+    bool engineeringMode = false;
     int designWidth = 0;
     int designHeight = 0;
 

@@ -25,6 +25,10 @@ int main(int argc, char* argv[])
                        "the program)."),
         QStringLiteral("DIR"));
     parser.addOption(homeOption);
+    const QCommandLineOption engineeringOption(
+        QStringLiteral("engineering"),
+        QStringLiteral("Also show the engineering monitor, as a window beside the main window."));
+    parser.addOption(engineeringOption);
     parser.process(app);
 
     QString home = QApplication::applicationDirPath();
@@ -38,8 +42,12 @@ int main(int argc, char* argv[])
     const kz::AppFolders folders = kz::AppFolders::fromProgramFolder(home);
 
     kz::DialogPrompts prompts;
-    kz::SplashWindow splash(folders, [&prompts](const kz::AppFolders& f) {
-        return std::make_unique<kz::MainWindow>(f, new kz::QtSerialPort(f.programFolder), prompts);
+    const bool engineering = parser.isSet(engineeringOption);
+    kz::SplashWindow splash(folders, [&prompts, engineering](const kz::AppFolders& f) {
+        auto window =
+            std::make_unique<kz::MainWindow>(f, new kz::QtSerialPort(f.programFolder), prompts);
+        window->setEngineeringMode(engineering);
+        return window;
     });
     splash.show();
     return app.exec();

@@ -1,9 +1,12 @@
 #include "ui/Prompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -18,11 +21,61 @@ QWidget* ownerOf(QWidget* parent)
     return parent ? parent : QApplication::activeWindow();
 }
 
+constexpr int twipsPerPixel = 15;
+
+// The colour and font dialogs open where the old dialog host window stood, measured from the
+// window's top left corner. Qt's own dialogs are used, as a native one cannot be placed.
+void placeDialog(QDialog& dialog, QWidget* parent, QPoint twipsPosition)
+{
+    const QPoint origin = parent ? parent->window()->frameGeometry().topLeft() : QPoint();
+    dialog.move(origin +
+                QPoint(twipsPosition.x() / twipsPerPixel, twipsPosition.y() / twipsPerPixel));
+}
+
 } // namespace
 
 void DialogPrompts::message(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox::warning(ownerOf(parent), title, text, QMessageBox::Ok);
+}
+
+void DialogPrompts::errorMessage(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox::critical(ownerOf(parent), title, text, QMessageBox::Ok);
+}
+
+std::optional<QString> DialogPrompts::inputText(QWidget* parent, const QString& prompt,
+                                                const QString& title, const QString& defaultText)
+{
+    QInputDialog dialog(ownerOf(parent));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QColor> DialogPrompts::chooseColour(QWidget* parent, const QColor& initial,
+                                                  QPoint twipsPosition)
+{
+    QColorDialog dialog(initial, ownerOf(parent));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    placeDialog(dialog, ownerOf(parent), twipsPosition);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedColor();
+}
+
+std::optional<QFont> DialogPrompts::chooseFont(QWidget* parent, const QFont& initial,
+                                               QPoint twipsPosition)
+{
+    QFontDialog dialog(initial, ownerOf(parent));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    placeDialog(dialog, ownerOf(parent), twipsPosition);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFont();
 }
 
 std::optional<QString> DialogPrompts::saveFileName(QWidget* parent, const QString& title,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -9,15 +12,26 @@ class QWidget;
 
 namespace kz {
 
-// Every message box, file dialog and modal window the program shows, and every hand-over to
-// another program, goes through here, so that tests can answer them without anything modal
-// blocking the run or a real program starting.
+// Every message box, input box, file, colour and font dialog and modal window the program shows,
+// and every hand-over to another program, goes through here, so that tests can answer them
+// without anything modal blocking the run or a real program starting.
 class Prompts {
 public:
     virtual ~Prompts() = default;
 
     // A message with a single OK button, centred over parent (the main window).
     virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
+    // The same with the error icon, for a refusal rather than a notice.
+    virtual void errorMessage(QWidget* parent, const QString& text, const QString& title) = 0;
+    // An input box; nothing when it was cancelled.
+    virtual std::optional<QString> inputText(QWidget* parent, const QString& prompt,
+                                             const QString& title, const QString& defaultText) = 0;
+    // Colour and font dialogs starting from the given value; nothing when cancelled. They open
+    // at a place given in twips (15 to the pixel) from the top left corner of parent.
+    virtual std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial,
+                                               QPoint twipsPosition) = 0;
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial,
+                                            QPoint twipsPosition) = 0;
     // A save dialog; nothing when it was cancelled. The program sets no starting folder or name.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                                 const QString& filter) = 0;
@@ -31,6 +45,13 @@ public:
 class DialogPrompts : public Prompts {
 public:
     void message(QWidget* parent, const QString& text, const QString& title) override;
+    void errorMessage(QWidget* parent, const QString& text, const QString& title) override;
+    std::optional<QString> inputText(QWidget* parent, const QString& prompt, const QString& title,
+                                     const QString& defaultText) override;
+    std::optional<QColor> chooseColour(QWidget* parent, const QColor& initial,
+                                       QPoint twipsPosition) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial,
+                                    QPoint twipsPosition) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                         const QString& filter) override;
     bool openExternally(const QString& path) override;
