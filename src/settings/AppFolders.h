@@ -24,7 +24,10 @@ struct AppFolders {
     }
     QString initialFile() const { return settingsFolder + QStringLiteral("Initial.ini"); }
     QString reportPathFile() const { return settingsFolder + QStringLiteral("ReportPath.ini"); }
-    QString defaultReportFile() const { return settingsFolder + QStringLiteral("kznt_report.xlsx"); }
+    QString defaultReportFile() const
+    {
+        return settingsFolder + QStringLiteral("kznt_report.xlsx");
+    }
     // languageFolder + "Language_<name>.ini"; when that file is missing but the folder holds one
     // whose prefix or extension differs only in letter case (listed under the same name), that
     // one.
