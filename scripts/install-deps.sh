@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     clang clang-format clang-tidy libclang-rt-14-dev
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev qt6-charts-dev
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
     libqt6svg6 libqt6serialport6 libqt6printsupport6 qt6-qpa-plugins
     libxlsxwriter-dev liborcus-dev libboost-dev libzip-dev
     python3-openpyxl poppler-utils
