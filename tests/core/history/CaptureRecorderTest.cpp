@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -89,12 +89,14 @@ TEST_F(CaptureRecorderTest, AFolderThatTakesNoFileStopsWithOneMessage)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     CaptureRecorder recorder;
-    QSignalSpy failed(&recorder, &CaptureRecorder::failed);
+    QStringList failed;
+    QObject::connect(&recorder, &CaptureRecorder::failed,
+                     [&failed](const QString& text) { failed << text; });
     EXPECT_FALSE(recorder.begin(folder(), startedAt));
     EXPECT_FALSE(recorder.isRecording());
     recorder.appendAt("ignored", 0);
     ASSERT_EQ(failed.count(), 1);
-    EXPECT_TRUE(failed.at(0).at(0).toString().startsWith(QStringLiteral("Recording stopped: ")));
+    EXPECT_TRUE(failed.front().startsWith(QStringLiteral("Recording stopped: ")));
 
     if (::geteuid() == 0)
         return;
@@ -111,7 +113,9 @@ TEST_F(CaptureRecorderTest, AFolderThatTakesNoFileStopsWithOneMessage)
 TEST_F(CaptureRecorderTest, AWriteFailureStopsTheRecordingAndKeepsWhatWasWritten)
 {
     CaptureRecorder recorder;
-    QSignalSpy failed(&recorder, &CaptureRecorder::failed);
+    QStringList failed;
+    QObject::connect(&recorder, &CaptureRecorder::failed,
+                     [&failed](const QString& text) { failed << text; });
     ASSERT_TRUE(recorder.begin(folder(), startedAt));
     recorder.appendAt(QByteArray(100, 'a'), 0);
 

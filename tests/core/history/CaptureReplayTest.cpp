@@ -2,7 +2,6 @@
 #include "history/CaptureFile.h"
 
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,7 +51,8 @@ TEST_P(CaptureReplayTest, HandsOnTheBytesWhenTheirTimeComes)
     QByteArray handedOn;
     QObject::connect(&replay, &CaptureReplay::bytesDue,
                      [&](const QByteArray& b) { handedOn += b; });
-    QSignalSpy finished(&replay, &CaptureReplay::finished);
+    int finished = 0;
+    QObject::connect(&replay, &CaptureReplay::finished, [&finished] { ++finished; });
     QString error;
     ASSERT_TRUE(replay.open(path(), &error)) << error.toStdString();
     replay.setSpeed(c.speed);
@@ -63,7 +63,7 @@ TEST_P(CaptureReplayTest, HandsOnTheBytesWhenTheirTimeComes)
         EXPECT_EQ(handedOn.size(), expected) << "at " << clockMs << " ms";
     }
     EXPECT_EQ(handedOn, bytes12);
-    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished, 1);
     EXPECT_FALSE(replay.isActive());
 }
 
