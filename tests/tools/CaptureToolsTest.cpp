@@ -71,6 +71,11 @@ struct ToolCase {
     QStringList options;
 };
 
+std::ostream& operator<<(std::ostream& out, const ToolCase& c)
+{
+    return out << c.name;
+}
+
 class CaptureToolsTest : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(CaptureToolsTest, ReadsARecordedCaptureAsTheStreamItHolds)
