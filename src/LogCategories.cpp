@@ -14,4 +14,5 @@ Q_LOGGING_CATEGORY(lcSettings, "kz.settings")
 Q_LOGGING_CATEGORY(lcCriteria, "kz.systest.criteria")
 Q_LOGGING_CATEGORY(lcTest, "kz.systest.test")
 Q_LOGGING_CATEGORY(lcReport, "kz.report")
+Q_LOGGING_CATEGORY(lcHistory, "kz.history")
 } // namespace kz

@@ -21,6 +21,7 @@
 #include "ui/ImageList.h"
 #include "ui/Prompts.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -164,15 +165,15 @@ void MainWindow::buildSystemTestMenu()
     namedSeparator(Menu_Select, QStringLiteral("mnu1"));
     QAction* Menu_Start = namedAction(Menu_Select, QStringLiteral("Menu_Start"),
                                       QStringLiteral("&Start"), Qt::Key_F4);
-    connect(Menu_Start, &QAction::triggered, &session, &LinkSession::start);
+    connect(Menu_Start, &QAction::triggered, this, &MainWindow::startCommand);
     QAction* Menu_Pause = namedAction(Menu_Select, QStringLiteral("Menu_Pause"),
                                       QStringLiteral("&Pause"), Qt::Key_F5);
-    connect(Menu_Pause, &QAction::triggered, &session, &LinkSession::closePort);
-    connect(Menu_Pause, &QAction::triggered, &indicators, &LinkIndicators::testPaused);
+    connect(Menu_Pause, &QAction::triggered, this, &MainWindow::pauseCommand);
     namedSeparator(Menu_Select, QStringLiteral("mnu2"));
     QAction* Menu_Retest = namedAction(Menu_Select, QStringLiteral("Menu_Retest"),
                                        QStringLiteral("&Retest"), Qt::Key_F6);
     connect(Menu_Retest, &QAction::triggered, &testRun, &TestRun::Menu_Retest_Click);
+    buildRecordingEntries(Menu_Select);
     namedSeparator(Menu_Select, QStringLiteral("mnu8"));
     buildDemoModeEntry(Menu_Select);
     namedSeparator(Menu_Select, QStringLiteral("mnu3"))->setVisible(false);
@@ -193,6 +194,117 @@ void MainWindow::buildDemoModeEntry(QMenu* menu)
     auto* demoKey = new QShortcut(QKeySequence(Qt::Key_F7), this);
     demoKey->setObjectName(QStringLiteral("mnuDemoMode_key"));
     connect(demoKey, &QShortcut::activated, &testRun, &TestRun::mnuDemoMode_Click);
+}
+
+// Recording follows the port: every Start opens a new capture, Pause and a lost device end it.
+// A replay takes the port's place: the port stays closed and Start and Pause act on the replay.
+void MainWindow::buildRecordingEntries(QMenu* menu)
+{
+    namedSeparator(menu, QStringLiteral("mnuRecordSep"));
+    QAction* mnuReplay = namedAction(menu, QStringLiteral("mnuReplayRecording"),
+                                     QStringLiteral("Replay Recording..."));
+    connect(mnuReplay, &QAction::triggered, this, &MainWindow::replayRecording);
+    QMenu* mnuReplaySpeed =
+        namedMenu(menu, QStringLiteral("mnuReplaySpeed"), QStringLiteral("Replay Speed"));
+    menu->addMenu(mnuReplaySpeed);
+    auto* speeds = new QActionGroup(mnuReplaySpeed);
+    for (const int speed : {1, 10, 60}) {
+        QAction* item = namedAction(mnuReplaySpeed, QStringLiteral("mnuReplaySpeed_%1").arg(speed),
+                                    QStringLiteral("%1\u00d7").arg(speed));
+        item->setCheckable(true);
+        item->setChecked(speed == replaySpeed);
+        speeds->addAction(item);
+        connect(item, &QAction::triggered, this, [this, speed] { setReplaySpeed(speed); });
+    }
+    QAction* mnuRecord =
+        namedAction(menu, QStringLiteral("mnuRecordSessions"), QStringLiteral("Record Sessions"));
+    mnuRecord->setCheckable(true);
+    mnuRecord->setChecked(SettingsFiles::recordSessions());
+    connect(mnuRecord, &QAction::toggled, this, [this](bool on) {
+        SettingsFiles::storeRecordSessions(on);
+        if (!on)
+            recorder.end();
+    });
+
+    connect(&session, &LinkSession::started, this, [this, mnuRecord] {
+        if (mnuRecord->isChecked())
+            recorder.begin(appFolders.recordingsFolder(), QDateTime::currentDateTime());
+    });
+    connect(&session, &LinkSession::bytesReceived, &recorder, &CaptureRecorder::append);
+    connect(&session, &LinkSession::paused, &recorder, &CaptureRecorder::end);
+    connect(&session, &LinkSession::connectionLost, &recorder, &CaptureRecorder::end);
+    connect(&recorder, &CaptureRecorder::failed, this, &MainWindow::setStatusText);
+    connect(&replay, &CaptureReplay::bytesDue, this, [this](const QByteArray& bytes) {
+        indicators.bytesArrived();
+        receiver.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    });
+    connect(&replay, &CaptureReplay::finished, this, [this] {
+        tmr1Min.qtimer().setInterval(TestRun::tmr1MinIntervalMs);
+        setStatusText(QStringLiteral("Replay of %1 finished").arg(replay.name()));
+    });
+}
+
+void MainWindow::startCommand()
+{
+    if (!replay.isActive()) {
+        session.start();
+        return;
+    }
+    replay.start();
+    showReplayState();
+}
+
+void MainWindow::pauseCommand()
+{
+    if (replay.isActive()) {
+        replay.pause();
+        showReplayState();
+        return;
+    }
+    session.closePort();
+    recorder.end();
+    indicators.testPaused();
+}
+
+void MainWindow::replayRecording()
+{
+    const std::optional<QString> path = prompts.openFileName(
+        this, QStringLiteral("Replay Recording"), appFolders.recordingsFolder(),
+        QStringLiteral("Captures (*.kzcap);;All files (*)"));
+    if (!path)
+        return;
+    session.pause();
+    session.closePort();
+    recorder.end();
+    QString error;
+    if (!replay.open(*path, &error)) {
+        prompts.errorMessage(this, QStringLiteral("Cannot replay %1: %2").arg(*path, error),
+                             QStringLiteral("Replay Recording"));
+        return;
+    }
+    receiver.resetToIdle();
+    setReplaySpeed(replaySpeed);
+    replay.start();
+    showReplayState();
+}
+
+// The system test's minute passes as fast as the replayed line's.
+void MainWindow::setReplaySpeed(int speed)
+{
+    replaySpeed = speed;
+    replay.setSpeed(speed);
+    if (!replay.isActive())
+        return;
+    tmr1Min.qtimer().setInterval(TestRun::tmr1MinIntervalMs / speed);
+    showReplayState();
+}
+
+void MainWindow::showReplayState()
+{
+    QString text = QStringLiteral("Replaying %1 \u00d7%2").arg(replay.name()).arg(replay.speed());
+    if (replay.isPaused())
+        text += QStringLiteral(" (paused)");
+    setStatusText(text);
 }
 
 void MainWindow::buildPortMenu(QMenu* parent)
@@ -292,8 +404,8 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::connectLink()
 {
-    connect(monitor, &EngineeringMonitor::startRequested, &session, &LinkSession::start);
-    connect(monitor, &EngineeringMonitor::pauseRequested, &session, &LinkSession::pause);
+    connect(monitor, &EngineeringMonitor::startRequested, this, &MainWindow::startCommand);
+    connect(monitor, &EngineeringMonitor::pauseRequested, this, &MainWindow::pauseCommand);
     connect(monitor, &EngineeringMonitor::quitRequested, this, &QWidget::close);
     connect(monitor, &EngineeringMonitor::portListChosen, &session, &LinkSession::selectPortByList);
     connect(monitor, &EngineeringMonitor::fanPulsesChosen, this,

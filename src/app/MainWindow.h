@@ -1,6 +1,8 @@
 #pragma once
 
 #include "admin/AdminLogin.h"
+#include "history/CaptureRecorder.h"
+#include "history/CaptureReplay.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageTables.h"
 #include "link/FrameReceiver.h"
@@ -74,6 +76,8 @@ public:
     LiveClocks& liveClocks() { return clocks; }
     QTimer& clockTimer() { return clocks.timer(); }
     TestRun& systemTest() { return testRun; }
+    CaptureRecorder& captureRecorder() { return recorder; }
+    CaptureReplay& captureReplay() { return replay; }
     QTimer& minuteTimer() { return tmr1Min.qtimer(); }
     QTimer& demoRecycleTimer() { return tmrDemoRecycle.qtimer(); }
     QSize designSize() const { return QSize(designWidth, designHeight); }
@@ -100,6 +104,12 @@ private:
     void buildMenus();
     void buildSystemTestMenu();
     void buildDemoModeEntry(QMenu* menu);
+    void buildRecordingEntries(QMenu* menu);
+    void startCommand();
+    void pauseCommand();
+    void replayRecording();
+    void setReplaySpeed(int speed);
+    void showReplayState();
     void buildPortMenu(QMenu* parent);
     void buildLanguageMenu();
     void buildSupervisorMenu();
@@ -149,6 +159,9 @@ private:
     QtTestTimer tmr1Min{TestRun::tmr1MinIntervalMs, false};
     QtTestTimer tmrDemoRecycle{TestRun::tmrDemoRecycleIntervalMs, true};
     TestRun testRun;
+    CaptureRecorder recorder;
+    CaptureReplay replay;
+    int replaySpeed = 1;
     int currentTab = 0;
     bool engineeringMode = false;
     int designWidth = 0;

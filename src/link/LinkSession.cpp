@@ -76,6 +76,7 @@ void LinkSession::receiveEvent()
     if (bytes.isEmpty())
         return;
     emit bytesArrived();
+    emit bytesReceived(bytes);
     Timer2.start(watchdogMs);
     frameReceiver.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

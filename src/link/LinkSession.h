@@ -47,6 +47,8 @@ signals:
     // The port menu's check mark moves from one item to another.
     void portItemChanged(int previousItem, int item);
     void bytesArrived();
+    // The same batch, for whoever keeps a copy of the line (the recorder).
+    void bytesReceived(const QByteArray& bytes);
     // The line was silent for a whole watchdog period.
     void lineSilent();
     // The device went away while receiving; the text says what happened.

@@ -11,6 +11,9 @@ struct AppFolders {
     QString settingsFolder; // programFolder + "Initial/"
     QString languageFolder; // programFolder + "Language/"
 
+    // Captures of the serial line, one per Start; created when the first is written.
+    QString recordingsFolder() const { return programFolder + QStringLiteral("Recordings/"); }
+
     static AppFolders fromProgramFolder(const QString& folder);
 
     // Creates the settings and language folders when missing; false when either could not be

@@ -17,6 +17,7 @@ const QString storeOrganisation = QStringLiteral("OskelAir");
 const QString storeApplication = QStringLiteral("OskelAir");
 const QString storeGroup = QStringLiteral("KZENTA_Installation_Assistant");
 const QString storeKey = QStringLiteral("sPath");
+const QString recordKey = QStringLiteral("RecordSessions");
 
 bool isBlank(QChar c)
 {
@@ -192,6 +193,26 @@ QString SettingsFiles::storedProgramFolder()
                     storeApplication);
     store.beginGroup(storeGroup);
     return store.value(storeKey).toString();
+}
+
+bool SettingsFiles::recordSessions()
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, storeOrganisation,
+                    storeApplication);
+    store.beginGroup(storeGroup);
+    return store.value(recordKey, true).toBool();
+}
+
+void SettingsFiles::storeRecordSessions(bool on)
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, storeOrganisation,
+                    storeApplication);
+    store.beginGroup(storeGroup);
+    store.setValue(recordKey, on);
+    store.endGroup();
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        qCWarning(lcSettings) << "Could not store the recording choice in" << store.fileName();
 }
 
 } // namespace kz

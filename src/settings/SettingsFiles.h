@@ -42,6 +42,10 @@ bool writeLine(const QString& path, const QString& text, QString* error = nullpt
 // "sPath". Written at every start, never read back by the program.
 void storeProgramFolder(const QString& programFolder);
 QString storedProgramFolder(); // for tests and support staff
+// Whether each Start records the line; on until the engineer turns it off. Same store, key
+// "RecordSessions".
+bool recordSessions();
+void storeRecordSessions(bool on);
 
 } // namespace SettingsFiles
 } // namespace kz

@@ -90,6 +90,17 @@ std::optional<QString> DialogPrompts::saveFileName(QWidget* parent, const QStrin
     return dialog.selectedFiles().front();
 }
 
+std::optional<QString> DialogPrompts::openFileName(QWidget* parent, const QString& title,
+                                                   const QString& folder, const QString& filter)
+{
+    QFileDialog dialog(ownerOf(parent), title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
 bool DialogPrompts::openExternally(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -35,6 +35,9 @@ public:
     // A save dialog; nothing when it was cancelled. The program sets no starting folder or name.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                                 const QString& filter) = 0;
+    // An open dialog for an existing file, starting in folder; nothing when it was cancelled.
+    virtual std::optional<QString> openFileName(QWidget* parent, const QString& title,
+                                                const QString& folder, const QString& filter) = 0;
     // Opens a file in the desktop's program for its type; false when none would take it.
     virtual bool openExternally(const QString& path) = 0;
     // Runs a modal dialog to its end.
@@ -54,6 +57,8 @@ public:
                                     QPoint twipsPosition) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                         const QString& filter) override;
+    std::optional<QString> openFileName(QWidget* parent, const QString& title,
+                                        const QString& folder, const QString& filter) override;
     bool openExternally(const QString& path) override;
     void runModal(QDialog* dialog) override;
 };

@@ -72,6 +72,12 @@ public:
         saveDialogs.append({title, filter});
         return next(saveAnswers);
     }
+    std::optional<QString> openFileName(QWidget*, const QString& title, const QString&,
+                                        const QString& filter) override
+    {
+        openDialogs.append({title, filter});
+        return next(openAnswers);
+    }
     bool openExternally(const QString& path) override
     {
         opened.append(path);
@@ -86,11 +92,13 @@ public:
 
     QList<Shown> messages;
     QList<SaveAsked> saveDialogs;
+    QList<SaveAsked> openDialogs;
     QList<InputAsked> inputs;
     QList<ColourAsked> colourDialogs;
     QList<FontAsked> fontDialogs;
     // What the dialogs return in turn; std::nullopt, or a list run dry, is a cancel.
     QList<std::optional<QString>> saveAnswers;
+    QList<std::optional<QString>> openAnswers;
     QList<std::optional<QString>> inputAnswers;
     QList<std::optional<QColor>> colourAnswers;
     QList<std::optional<QFont>> fontAnswers;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace kz {
+
+// Writes every byte the port delivers to a new capture in the recordings folder, with its times
+// file (see CaptureFile). Each batch goes to the system at once; the data reach the disk on a
+// timer once a second, so a crash or a power cut loses at most the last second. Any failure ends
+// the recording with one message and leaves reception alone.
+class CaptureRecorder : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int syncIntervalMs = 1000;
+    // Names tried for one start time: NAME.kzcap, then NAME_2.kzcap up to this suffix.
+    static constexpr int maxNameSuffix = 99;
+
+    explicit CaptureRecorder(QObject* parent = nullptr);
+    ~CaptureRecorder() override;
+
+    // Opens a new capture named after startedAt; an existing file is never opened for writing.
+    // false, with failed() sent, when no capture could be made.
+    bool begin(const QString& folder, const QDateTime& startedAt);
+    bool isRecording() const { return capture.isOpen(); }
+    QString capturePath() const { return capture.fileName(); }
+    QTimer& syncTimer() { return syncTick; }
+
+public slots:
+    // A batch as it arrived, timed now.
+    void append(const QByteArray& bytes);
+    // A batch that arrived ms milliseconds after the start; tests give the time.
+    void appendAt(const QByteArray& bytes, qint64 ms);
+    // Puts what was written on the disk; the sync timer's tick.
+    void syncToDisk();
+    // Puts the rest on the disk and closes the capture.
+    void end();
+
+signals:
+    // The recording stopped on an error; the text is for the status bar.
+    void failed(const QString& text);
+
+private:
+    bool openNewPair(const QString& folder, const QString& base);
+    bool write(QFile& file, const QByteArray& data);
+    void fail(const QString& reason);
+
+    QFile capture;
+    QFile times;
+    QElapsedTimer sinceStart;
+    QTimer syncTick;
+    qint64 written = 0;
+    bool unsynced = false;
+};
+
+} // namespace kz
