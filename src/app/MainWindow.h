@@ -1,11 +1,13 @@
 #pragma once
 
 #include "admin/AdminLogin.h"
+#include "history/ConnectionHealth.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageTables.h"
 #include "link/FrameReceiver.h"
 #include "link/LinkIndicators.h"
 #include "link/LinkSession.h"
+#include "link/ReconnectWatcher.h"
 #include "live/DiagnosticTexts.h"
 #include "live/LiveClocks.h"
 #include "live/LiveFeed.h"
@@ -15,7 +17,9 @@
 #include "systest/TestRun.h"
 #include "systest/TestTimer.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -29,6 +33,7 @@ namespace kz {
 
 class AbbreviationTab;
 class EngineeringMonitor;
+class HealthIndicator;
 class InstallationTab;
 class LoginWindow;
 class OperationTab;
@@ -71,6 +76,8 @@ public:
     LiveFeed& liveFeed() { return feed; }
     LiveRecord& liveRecord() { return feed.writableRecord(); }
     LinkSession& link() { return session; }
+    ReconnectWatcher& reconnectWatcher() { return reconnect; }
+    const ConnectionHealth& connectionHealth() const { return health; }
     LiveClocks& liveClocks() { return clocks; }
     QTimer& clockTimer() { return clocks.timer(); }
     TestRun& systemTest() { return testRun; }
@@ -90,6 +97,8 @@ signals:
 public slots:
     void Timer3_Timer() { clocks.Timer3_Timer(); }
     void setStatusText(const QString& text);
+    // Once a second: the health indicator and the dimming of values grown old.
+    void tmrHealth_Timer();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -113,6 +122,7 @@ private:
     void buildReportTools();
     ReportInputs reportInputs() const;
     void connectMonitor();
+    void connectHealthAndReconnect();
     void showMonitorBeside();
 
     void setWindowCaption();
@@ -170,6 +180,12 @@ private:
     QAction* mnuAdminLogout = nullptr;
     QAction* mnuDemoMode = nullptr;
     std::array<QAction*, 17> mnuComPortSel{}; // 1..16
+
+    ConnectionHealth health{LinkSession::watchdogMs};
+    QElapsedTimer healthClock;
+    QTimer tmrHealth;
+    HealthIndicator* healthIndicator = nullptr;
+    ReconnectWatcher reconnect;
 };
 
 } // namespace kz

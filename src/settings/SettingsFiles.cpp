@@ -17,6 +17,7 @@ const QString storeOrganisation = QStringLiteral("OskelAir");
 const QString storeApplication = QStringLiteral("OskelAir");
 const QString storeGroup = QStringLiteral("KZENTA_Installation_Assistant");
 const QString storeKey = QStringLiteral("sPath");
+const QString reconnectKey = QStringLiteral("ReconnectAutomatically");
 
 bool isBlank(QChar c)
 {
@@ -192,6 +193,26 @@ QString SettingsFiles::storedProgramFolder()
                     storeApplication);
     store.beginGroup(storeGroup);
     return store.value(storeKey).toString();
+}
+
+void SettingsFiles::storeReconnectAutomatically(bool on)
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, storeOrganisation,
+                    storeApplication);
+    store.beginGroup(storeGroup);
+    store.setValue(reconnectKey, on);
+    store.endGroup();
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        qCWarning(lcSettings) << "Could not store the reconnect setting in" << store.fileName();
+}
+
+bool SettingsFiles::reconnectAutomatically()
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, storeOrganisation,
+                    storeApplication);
+    store.beginGroup(storeGroup);
+    return store.value(reconnectKey, true).toBool();
 }
 
 } // namespace kz

@@ -42,6 +42,9 @@ bool writeLine(const QString& path, const QString& text, QString* error = nullpt
 // "sPath". Written at every start, never read back by the program.
 void storeProgramFolder(const QString& programFolder);
 QString storedProgramFolder(); // for tests and support staff
+// The engineer's choice to have a lost device reopened by itself; on until turned off.
+void storeReconnectAutomatically(bool on);
+bool reconnectAutomatically();
 
 } // namespace SettingsFiles
 } // namespace kz
