@@ -8,6 +8,7 @@
 #include "history/HealthIndicator.h"
 #include "live/OperationTab.h"
 #include "settings/AppFolders.h"
+#include "settings/SettingsFiles.h"
 
 #include <QAction>
 #include <QLabel>
@@ -57,6 +58,7 @@ private slots:
     void cleanup()
     {
         window.reset();
+        SettingsFiles::storeReconnectAutomatically(true);
         prompts.messages.clear();
     }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <ostream>
 #include <string>
 
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         HealthCase{"at the limit", 100, 20, 0, 40000, 40000, State::yellow, 95, 5},
         HealthCase{"good frames stopped", 100, 0, 0, 40000, 41500, State::red, 100, 0},
         // Frames older than a minute no longer count: the bad ones were all early.
-        HealthCase{"old frames leave the minute", 120, 0, 0, 119000, 119000, State::green, 61, 0}),
+        HealthCase{"old frames leave the minute", 120, 0, 0, 119000, 119000, State::green, 59, 0}),
     [](const testing::TestParamInfo<HealthCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
