@@ -2,6 +2,7 @@
 
 #include "LogCategories.h"
 #include "admin/LoginWindow.h"
+#include "history/HealthIndicator.h"
 #include "install/InstallationTab.h"
 #include "lang/BuiltInTexts.h"
 #include "lang/CaptionApplier.h"
@@ -125,6 +126,7 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     connectSystemTest();
     buildReportTools();
     connectMonitor();
+    connectHealthAndReconnect();
 
     setWindowCaption();
     monitor->resetChoices();
@@ -533,6 +535,65 @@ void MainWindow::connectMonitor()
     });
 }
 
+// The health indicator follows the port and every checked frame; a lost device is watched for
+// until it is back, unless the engineer paused, quit or turned the watching off.
+void MainWindow::connectHealthAndReconnect()
+{
+    healthClock.start();
+    healthIndicator = new HealthIndicator(statusBar());
+    statusBar()->addPermanentWidget(healthIndicator);
+    const auto opened = [this] { health.opened(port->description(), healthClock.elapsed()); };
+    connect(&session, &LinkSession::started, this, opened);
+    connect(&session, &LinkSession::reconnected, this, opened);
+    connect(&session, &LinkSession::reconnected, &indicators, &LinkIndicators::reconnected);
+    connect(&session, &LinkSession::bytesCounted, this,
+            [this](int count) { health.bytesReceived(count, healthClock.elapsed()); });
+    connect(&feed, &LiveFeed::checksumChecked, this, [this](int, bool good) {
+        health.frameChecked(good, receiver.layoutB(), healthClock.elapsed());
+        if (good)
+            operationTab->setValuesDimmed(false);
+    });
+    connect(&session, &LinkSession::connectionLost, this, [this](const QString& reason) {
+        // The line is down, not paused: the indicator turns red until the device is back.
+        reconnect.watch();
+        if (reconnect.isWatching())
+            setStatusText(reason + QStringLiteral(". Waiting for it to come back."));
+    });
+
+    reconnect.setAttempt([this] { return port->deviceAvailable() && session.reopen(); });
+    auto* Menu_Select = findChild<QMenu*>(QStringLiteral("Menu_Select"));
+    auto* mnuReconnect = new QAction(QStringLiteral("Reconnect &Automatically"), Menu_Select);
+    mnuReconnect->setObjectName(QStringLiteral("mnuReconnect"));
+    mnuReconnect->setCheckable(true);
+    mnuReconnect->setChecked(SettingsFiles::reconnectAutomatically());
+    reconnect.setEnabled(mnuReconnect->isChecked());
+    Menu_Select->insertAction(findChild<QAction*>(QStringLiteral("mnu2")), mnuReconnect);
+    connect(mnuReconnect, &QAction::toggled, this, [this](bool on) {
+        reconnect.setEnabled(on);
+        SettingsFiles::storeReconnectAutomatically(on);
+    });
+    for (const char* name : {"Menu_Start", "Menu_Pause"})
+        connect(findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, &reconnect,
+                &ReconnectWatcher::stop);
+    connect(findChild<QAction*>(QStringLiteral("Menu_Pause")), &QAction::triggered, this,
+            [this] { health.closed(); });
+    connect(monitor, &EngineeringMonitor::startRequested, &reconnect, &ReconnectWatcher::stop);
+    connect(monitor, &EngineeringMonitor::pauseRequested, &reconnect, &ReconnectWatcher::stop);
+    connect(&session, &LinkSession::paused, this, [this] { health.closed(); });
+
+    tmrHealth.setObjectName(QStringLiteral("tmrHealth"));
+    tmrHealth.setInterval(1000);
+    connect(&tmrHealth, &QTimer::timeout, this, &MainWindow::tmrHealth_Timer);
+    tmrHealth.start();
+}
+
+void MainWindow::tmrHealth_Timer()
+{
+    const qint64 now = healthClock.elapsed();
+    healthIndicator->showHealth(health, now);
+    operationTab->setValuesDimmed(health.valuesStale(now));
+}
+
 void MainWindow::setWindowCaption()
 {
     versionText = QStringLiteral(" (V2.10 final)");
@@ -729,6 +790,7 @@ void MainWindow::showMonitorBeside()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    reconnect.stop();
     session.closePort();
     clocks.timer().stop();
     event->accept();

@@ -3,11 +3,13 @@
 #include "admin/AdminLogin.h"
 #include "history/CaptureRecorder.h"
 #include "history/CaptureReplay.h"
+#include "history/ConnectionHealth.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageTables.h"
 #include "link/FrameReceiver.h"
 #include "link/LinkIndicators.h"
 #include "link/LinkSession.h"
+#include "link/ReconnectWatcher.h"
 #include "live/DiagnosticTexts.h"
 #include "live/LiveClocks.h"
 #include "live/LiveFeed.h"
@@ -17,7 +19,9 @@
 #include "systest/TestRun.h"
 #include "systest/TestTimer.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -31,6 +35,7 @@ namespace kz {
 
 class AbbreviationTab;
 class EngineeringMonitor;
+class HealthIndicator;
 class InstallationTab;
 class LoginWindow;
 class OperationTab;
@@ -73,6 +78,8 @@ public:
     LiveFeed& liveFeed() { return feed; }
     LiveRecord& liveRecord() { return feed.writableRecord(); }
     LinkSession& link() { return session; }
+    ReconnectWatcher& reconnectWatcher() { return reconnect; }
+    const ConnectionHealth& connectionHealth() const { return health; }
     LiveClocks& liveClocks() { return clocks; }
     QTimer& clockTimer() { return clocks.timer(); }
     TestRun& systemTest() { return testRun; }
@@ -94,6 +101,8 @@ signals:
 public slots:
     void Timer3_Timer() { clocks.Timer3_Timer(); }
     void setStatusText(const QString& text);
+    // Once a second: the health indicator and the dimming of values grown old.
+    void tmrHealth_Timer();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -123,6 +132,7 @@ private:
     void buildReportTools();
     ReportInputs reportInputs() const;
     void connectMonitor();
+    void connectHealthAndReconnect();
     void showMonitorBeside();
 
     void setWindowCaption();
@@ -183,6 +193,12 @@ private:
     QAction* mnuAdminLogout = nullptr;
     QAction* mnuDemoMode = nullptr;
     std::array<QAction*, 17> mnuComPortSel{}; // 1..16
+
+    ConnectionHealth health{LinkSession::watchdogMs};
+    QElapsedTimer healthClock;
+    QTimer tmrHealth;
+    HealthIndicator* healthIndicator = nullptr;
+    ReconnectWatcher reconnect;
 };
 
 } // namespace kz

@@ -52,6 +52,12 @@ void LinkIndicators::connectionLost(const QString& reason)
     emit statusText(reason + QStringLiteral(". Reconnect it and press Start."));
 }
 
+void LinkIndicators::reconnected(const QString& port)
+{
+    showIdle();
+    emit statusText(port + QStringLiteral(": reconnected"));
+}
+
 void LinkIndicators::frameBegun(int byteCount)
 {
     emit progressMaximumChanged(byteCount);

@@ -31,6 +31,8 @@ public slots:
     void bytesArrived();
     void lineSilent();
     void connectionLost(const QString& reason);
+    // The lost device came back and its port is open again.
+    void reconnected(const QString& port);
     void frameBegun(int byteCount);
     void frameProgress(int count);
     void checksumChecked(int frameType, bool good);

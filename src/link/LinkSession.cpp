@@ -18,21 +18,35 @@ LinkSession::LinkSession(SerialPort& port, FrameReceiver& receiver, QObject* par
 
 bool LinkSession::start()
 {
-    if (port.isOpen())
-        port.close();
-    port.clearInput();
-    if (!port.setSettings(SerialPort::lineSettings)) {
-        emit portError(port.errorString());
-        return false;
-    }
-    frameReceiver.resetToIdle();
-    if (!port.open()) {
+    if (!openPort()) {
         qCInfo(lcLink) << "start failed:" << port.errorString();
         emit portError(port.errorString());
         return false;
     }
     emit started();
     return true;
+}
+
+bool LinkSession::reopen()
+{
+    if (!openPort()) {
+        qCDebug(lcLink) << "reopen failed:" << port.errorString();
+        return false;
+    }
+    qCInfo(lcLink) << "reconnected" << port.description();
+    emit reconnected(port.description());
+    return true;
+}
+
+bool LinkSession::openPort()
+{
+    if (port.isOpen())
+        port.close();
+    port.clearInput();
+    if (!port.setSettings(SerialPort::lineSettings))
+        return false;
+    frameReceiver.resetToIdle();
+    return port.open();
 }
 
 void LinkSession::pause()
@@ -77,6 +91,7 @@ void LinkSession::receiveEvent()
         return;
     emit bytesArrived();
     emit bytesReceived(bytes);
+    emit bytesCounted(static_cast<int>(bytes.size()));
     Timer2.start(watchdogMs);
     frameReceiver.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }

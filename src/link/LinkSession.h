@@ -27,6 +27,9 @@ public:
 public slots:
     // Menu_Start / Start_Cmd. false when the port could not be opened (portError was sent).
     bool start();
+    // Opens the port again after the device came back, without a message when it fails: the
+    // watcher simply tries again. Sends reconnected() when the port is open again.
+    bool reopen();
     // Pause_Cmd: closes an open port; nothing when closed.
     void pause();
     // Closes the port if it is open, leaving timers and indicators alone (Menu_Pause, quit).
@@ -49,6 +52,8 @@ signals:
     void bytesArrived();
     // The same batch, for whoever keeps a copy of the line (the recorder).
     void bytesReceived(const QByteArray& bytes);
+    void bytesCounted(int count);
+    void reconnected(const QString& port);
     // The line was silent for a whole watchdog period.
     void lineSilent();
     // The device went away while receiving; the text says what happened.
@@ -56,6 +61,7 @@ signals:
 
 private:
     void deviceLost();
+    bool openPort();
 
     SerialPort& port;
     FrameReceiver& frameReceiver;

@@ -3,6 +3,7 @@
 #include "link/PortDirectory.h"
 
 #include "LogCategories.h"
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 namespace kz {
@@ -60,10 +61,12 @@ bool QtSerialPort::open()
         close();
     error.clear();
 
-    // Windows names its ports COMn itself; elsewhere the numbers follow the system's list.
-    constexpr bool listDevices = PortDirectory::nativeNaming == PortDirectory::Naming::deviceList;
-    const PortDirectory directory(programFolder, listDevices ? systemDeviceList() : QStringList());
-    const PortDirectory::Device found = directory.device(number);
+    PortDirectory::Device found = directoryDevice();
+    // A USB adapter that came back under another name is followed there.
+    if (!comeBackPath.isEmpty()) {
+        found.path = comeBackPath;
+        comeBackPath.clear();
+    }
     if (!found.isValid()) {
         error = found.error;
         return false;
@@ -88,8 +91,47 @@ bool QtSerialPort::open()
         return false;
     }
     lossPending = false;
+    openedUsb = usbIdentity(found.path);
     qCInfo(lcSerial) << "opened" << name << "at" << found.path;
     return true;
+}
+
+PortDirectory::Device QtSerialPort::directoryDevice() const
+{
+    // Windows names its ports COMn itself; elsewhere the numbers follow the system's list.
+    constexpr bool listDevices = PortDirectory::nativeNaming == PortDirectory::Naming::deviceList;
+    const PortDirectory directory(programFolder, listDevices ? systemDeviceList() : QStringList());
+    return directory.device(number);
+}
+
+std::optional<QtSerialPort::UsbIdentity> QtSerialPort::usbIdentity(const QString& path)
+{
+    const QSerialPortInfo info(path);
+    if (!info.hasVendorIdentifier() || !info.hasProductIdentifier())
+        return std::nullopt;
+    return UsbIdentity{info.vendorIdentifier(), info.productIdentifier(), info.serialNumber()};
+}
+
+QString QtSerialPort::description() const
+{
+    const QString name = PortDirectory::portName(number);
+    return device.isEmpty() || device == name ? name : QStringLiteral("%1 (%2)").arg(name, device);
+}
+
+bool QtSerialPort::deviceAvailable() const
+{
+    comeBackPath.clear();
+    if (openedUsb) {
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+            if (usbIdentity(info.systemLocation()) == openedUsb) {
+                comeBackPath = info.systemLocation();
+                return true;
+            }
+        }
+        return false;
+    }
+    const PortDirectory::Device found = directoryDevice();
+    return found.isValid() && QFileInfo::exists(found.path);
 }
 
 void QtSerialPort::close()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "link/PortDirectory.h"
 #include "link/SerialPort.h"
+
+#include <optional>
 
 #include <QSerialPort>
 
@@ -27,15 +30,29 @@ public:
     QByteArray readAll() override;
 
     QString errorString() const override { return error; }
+    QString description() const override;
+    bool deviceAvailable() const override;
 
 private:
+    // What tells a USB adapter apart from any other: it may come back under another name.
+    struct UsbIdentity {
+        quint16 vendor = 0;
+        quint16 product = 0;
+        QString serialNumber;
+        bool operator==(const UsbIdentity&) const = default;
+    };
+    static std::optional<UsbIdentity> usbIdentity(const QString& path);
+    PortDirectory::Device directoryDevice() const;
+
     void onErrorOccurred(QSerialPort::SerialPortError code);
     void loseConnection();
 
     QString programFolder;
     QSerialPort port;
     int number = firstPort;
-    QString device; // what the open port is, for messages
+    QString device;                       // what the open port is, for messages
+    std::optional<UsbIdentity> openedUsb; // of the device last opened, when it is a USB adapter
+    mutable QString comeBackPath;         // where that adapter turned up again
     QString error;
     bool lossPending = false;
 };

@@ -36,6 +36,12 @@ public:
     // Why the last open failed or why the port was closed under us.
     virtual QString errorString() const = 0;
 
+    // The port for messages: "COM1", or "COM1 (/dev/ttyUSB0)" where a device stands behind it.
+    virtual QString description() const { return QStringLiteral("COM%1").arg(portNumber()); }
+    // Whether the device last opened is there again (same path; for a USB adapter also the same
+    // vendor, product and serial number), so that reopening it is worth a try.
+    virtual bool deviceAvailable() const { return true; }
+
 signals:
     // At least one byte is waiting (threshold 1).
     void received();

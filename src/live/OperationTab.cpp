@@ -362,4 +362,24 @@ void OperationTab::setIndoorRowDimmed(int row, bool dimmed)
         mshfIndoorData->setCellForeColor(row, column, colour);
 }
 
+void OperationTab::setValuesDimmed(bool dimmed)
+{
+    if (dimmed == dimmedValues)
+        return;
+    dimmedValues = dimmed;
+    // Only the text colour changes: the backgrounds still say what the last frame said.
+    const QColor text =
+        palette().color(dimmed ? QPalette::Disabled : QPalette::Active, QPalette::Text);
+    const auto recolour = [&text](QWidget* widget) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Text, text);
+        widget->setPalette(palette);
+    };
+    for (QLineEdit* box : txtOutdoorDisp) {
+        if (box)
+            recolour(box);
+    }
+    recolour(mshfIndoorData);
+}
+
 } // namespace kz

@@ -47,6 +47,11 @@ public slots:
     // caption of a language file hides a fault on screen.
     void languageApplied();
     void showClocks(const QString& compressor, const QString& defrost);
+    // The unit's values grey while they are older than the line's watchdog.
+    void setValuesDimmed(bool dimmed);
+
+public:
+    bool valuesDimmed() const { return dimmedValues; }
 
 signals:
     void abbreviationLinkClicked();
@@ -86,6 +91,7 @@ private:
     QLabel* lblDefrostTime = nullptr;
     QLabel* lblOperationConlusion_0 = nullptr;
     ClickableLabel* lblClickHere = nullptr;
+    bool dimmedValues = false;
 };
 
 } // namespace kz

@@ -18,6 +18,7 @@ const QString storeApplication = QStringLiteral("OskelAir");
 const QString storeGroup = QStringLiteral("KZENTA_Installation_Assistant");
 const QString storeKey = QStringLiteral("sPath");
 const QString recordKey = QStringLiteral("RecordSessions");
+const QString reconnectKey = QStringLiteral("ReconnectAutomatically");
 
 bool isBlank(QChar c)
 {
@@ -213,6 +214,26 @@ void SettingsFiles::storeRecordSessions(bool on)
     store.sync();
     if (store.status() != QSettings::NoError)
         qCWarning(lcSettings) << "Could not store the recording choice in" << store.fileName();
+}
+
+void SettingsFiles::storeReconnectAutomatically(bool on)
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, storeOrganisation,
+                    storeApplication);
+    store.beginGroup(storeGroup);
+    store.setValue(reconnectKey, on);
+    store.endGroup();
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        qCWarning(lcSettings) << "Could not store the reconnect setting in" << store.fileName();
+}
+
+bool SettingsFiles::reconnectAutomatically()
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, storeOrganisation,
+                    storeApplication);
+    store.beginGroup(storeGroup);
+    return store.value(reconnectKey, true).toBool();
 }
 
 } // namespace kz

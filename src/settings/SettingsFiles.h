@@ -46,6 +46,9 @@ QString storedProgramFolder(); // for tests and support staff
 // "RecordSessions".
 bool recordSessions();
 void storeRecordSessions(bool on);
+// The engineer's choice to have a lost device reopened by itself; on until turned off.
+void storeReconnectAutomatically(bool on);
+bool reconnectAutomatically();
 
 } // namespace SettingsFiles
 } // namespace kz

@@ -55,6 +55,8 @@ public:
         return out;
     }
     QString errorString() const override { return error; }
+    QString description() const override { return QStringLiteral("COM%1 (fake)").arg(number); }
+    bool deviceAvailable() const override { return present; }
 
     // Bytes arrive: one receive event for the whole batch.
     void deliver(const QByteArray& bytes)
@@ -67,10 +69,14 @@ public:
     void unplug()
     {
         opened = false;
+        present = false;
         error = QStringLiteral("COM%1 (fake): connection lost: the device was unplugged or closed")
                     .arg(number);
         emit connectionLost();
     }
+
+    // The device is there again; the port stays closed until someone opens it.
+    void replug() { present = true; }
 
     QString openError; // non-empty: open() fails with this text
     QStringList calls;
@@ -78,6 +84,7 @@ public:
 private:
     int number = firstPort;
     bool opened = false;
+    bool present = true;
     QString error;
     QByteArray pending;
 };

@@ -56,6 +56,7 @@ LineOutput::~LineOutput()
 {
     if (ownsFd && fd >= 0)
         ::close(fd);
+    removeLinkTo(linkPath.c_str(), slavePath.c_str());
 }
 
 bool LineOutput::open()
@@ -83,6 +84,38 @@ bool LineOutput::open()
     }
     lineStart = Clock::now();
     return true;
+}
+
+// The link is replaced in one step, so a reader never finds it missing or half made: a new link
+// under a temporary name, renamed over the old one.
+bool LineOutput::makeLink()
+{
+    const std::string temporary = linkPath + ".kzsim-" + std::to_string(::getpid());
+    ::unlink(temporary.c_str());
+    if (::symlink(slavePath.c_str(), temporary.c_str()) != 0) {
+        error = systemError(linkPath);
+        return false;
+    }
+    if (::rename(temporary.c_str(), linkPath.c_str()) != 0) {
+        error = systemError(linkPath);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+void removeLinkTo(const char* link, const char* target)
+{
+    if (!link || !*link || !target || !*target)
+        return;
+    // Another simulator may own the link by now; only a link to our own pty goes.
+    char current[4096];
+    const ssize_t length = ::readlink(link, current, sizeof current - 1);
+    if (length < 0)
+        return;
+    current[length] = '\0';
+    if (std::strcmp(current, target) == 0)
+        ::unlink(link);
 }
 
 bool LineOutput::openDevice()
@@ -143,6 +176,8 @@ bool LineOutput::openPty()
         error = systemError("pty");
         return false;
     }
+    if (!linkPath.empty() && !makeLink())
+        return false;
     std::printf("kzsim: pty %s\n", slavePath.c_str());
     std::fflush(stdout);
     return true;

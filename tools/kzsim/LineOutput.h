@@ -7,6 +7,9 @@
 
 namespace kz {
 
+// Removes the symbolic link when it still points at target. Safe in a signal handler.
+void removeLinkTo(const char* link, const char* target);
+
 // Where the simulated line goes, and how fast. Paced output leaves at the real line rate; fast
 // output as quickly as the reader takes it. A pty is made here and its slave path printed first
 // on standard output, so a program under test can open it like a serial adapter.
@@ -24,6 +27,11 @@ public:
     LineOutput(const LineOutput&) = delete;
     LineOutput& operator=(const LineOutput&) = delete;
 
+    // With a pty: keep a symbolic link at this path to the pty's slave, as a device node stays
+    // put while an adapter is plugged in. Call before open().
+    void setLink(std::string path) { linkPath = std::move(path); }
+    const std::string& devicePath() const { return slavePath; }
+
     bool open();
     Result write(std::span<const std::uint8_t> bytes);
     // After the last frame: a pty reader gets the time to take what is still queued, since
@@ -36,6 +44,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool openPty();
+    bool makeLink();
     bool openDevice();
     bool readerPresent() const;
     void waitForReader();
@@ -50,6 +59,7 @@ private:
     int fd = -1;
     bool ownsFd = false;
     std::string slavePath;
+    std::string linkPath;
     std::string error;
     bool readerSeen = false;
     Clock::time_point lineStart{};

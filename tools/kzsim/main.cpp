@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -34,6 +35,9 @@ Output (one of):
                  frame wait until the reader has taken everything (at most about 2 s without
                  progress), then exit. Pin the port to it in <program folder>/Initial/Ports.ini,
                  for example "1=/dev/pts/5".
+  --link PATH    with --pty: keep a symbolic link at PATH to the pty, replaced in one step
+                 and removed on exit, so a port pinned to PATH finds each new simulator
+                 started with the same link (unplugging and plugging in again).
   --device PATH  a serial device, set to 1200,n,8,1.
   --file PATH    a file (created or truncated).
   --stdout       standard output (the default).
@@ -79,6 +83,7 @@ struct Options {
     std::string path;
     bool paced = true;
     std::optional<quint64> count; // none: endless
+    std::string link;
 };
 
 std::optional<std::uint8_t> parseUnits(const QString& text, QString& error)
@@ -145,6 +150,9 @@ struct CommandLine {
                        "Fault drills above). Repeatable."),
         QStringLiteral("NAME")};
     QCommandLineOption pty{QStringLiteral("pty"), QStringLiteral("Send into a new pty.")};
+    QCommandLineOption link{QStringLiteral("link"),
+                            QStringLiteral("With --pty: a symbolic link kept at PATH to the pty."),
+                            QStringLiteral("PATH")};
     QCommandLineOption device{QStringLiteral("device"), QStringLiteral("Send on a serial device."),
                               QStringLiteral("PATH")};
     QCommandLineOption file{QStringLiteral("file"), QStringLiteral("Write to a file."),
@@ -157,7 +165,7 @@ struct CommandLine {
         parser.setApplicationDescription(QString::fromUtf8(description));
         parser.addHelpOption();
         parser.addOptions({layout, units, mode, compTime, fast, count, corrupt, seed, fault, pty,
-                           device, file, toStdout});
+                           link, device, file, toStdout});
     }
 };
 
@@ -319,6 +327,13 @@ bool readTarget(const QCommandLineParser& parser, const CommandLine& options, Op
         o.target = LineOutput::Target::file;
         o.path = parser.value(options.file).toStdString();
     }
+    if (parser.isSet(options.link)) {
+        o.link = parser.value(options.link).toStdString();
+        if (o.target != LineOutput::Target::pty || o.link.empty()) {
+            error = QStringLiteral("--link needs --pty and a path");
+            return false;
+        }
+    }
     if ((o.target == LineOutput::Target::device || o.target == LineOutput::Target::file) &&
         o.path.empty()) {
         error = QStringLiteral("--device and --file need a path");
@@ -353,6 +368,29 @@ std::optional<Options> parse(const QStringList& arguments, QString& error)
     return o;
 }
 
+// A simulator stopped by a signal still takes its link away, as an unplugged adapter's device
+// node goes; the paths are copied here beforehand since a handler may not allocate.
+char linkForSignal[4096];
+char ptyForSignal[4096];
+
+extern "C" void removeLinkAndStop(int signalNumber)
+{
+    kz::removeLinkTo(linkForSignal, ptyForSignal);
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+}
+
+void removeLinkOnSignals(const LineOutput& output, const std::string& link)
+{
+    if (link.empty() || output.devicePath().size() >= sizeof ptyForSignal ||
+        link.size() >= sizeof linkForSignal)
+        return;
+    std::strcpy(linkForSignal, link.c_str());
+    std::strcpy(ptyForSignal, output.devicePath().c_str());
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signalNumber, removeLinkAndStop);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -372,10 +410,12 @@ int main(int argc, char* argv[])
 
     LineOutput output(options->target, options->path, options->paced,
                       SimulatedUnit::lineBytesPerSecond);
+    output.setLink(options->link);
     if (!output.open()) {
         std::fprintf(stderr, "kzsim: %s\n", output.errorString().c_str());
         return 1;
     }
+    removeLinkOnSignals(output, options->link);
 
     SimulatedUnit unit(options->unit);
     quint64 bytesSent = 0;

@@ -1,0 +1,158 @@
+#include "history/ConnectionHealth.h"
+
+#include <algorithm>
+
+namespace kz {
+
+namespace {
+
+qint64 secondOf(qint64 ms)
+{
+    return ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+}
+
+} // namespace
+
+void ConnectionHealth::opened(const QString& portName, qint64 nowMs)
+{
+    port = portName;
+    open = true;
+    openedAt = nowMs;
+}
+
+void ConnectionHealth::closed()
+{
+    open = false;
+}
+
+void ConnectionHealth::bytesReceived(int count, qint64 nowMs)
+{
+    slot(nowMs).bytes += std::max(count, 0);
+}
+
+void ConnectionHealth::frameChecked(bool good, bool frameLayoutB, qint64 nowMs)
+{
+    Second& second = slot(nowMs);
+    if (good) {
+        ++second.good;
+        lastGood = nowMs;
+    } else {
+        ++second.bad;
+    }
+    layoutB = frameLayoutB;
+}
+
+ConnectionHealth::Second& ConnectionHealth::slot(qint64 nowMs)
+{
+    const qint64 stamp = secondOf(nowMs);
+    Second& second =
+        seconds[static_cast<std::size_t>(stamp % windowSeconds + windowSeconds) % windowSeconds];
+    if (second.stamp != stamp)
+        second = Second{stamp};
+    return second;
+}
+
+int ConnectionHealth::sum(qint64 nowMs, int Second::*field) const
+{
+    const qint64 now = secondOf(nowMs);
+    int total = 0;
+    for (const Second& second : seconds) {
+        if (second.stamp > now - windowSeconds && second.stamp <= now)
+            total += second.*field;
+    }
+    return total;
+}
+
+int ConnectionHealth::bytesPerSecond(qint64 nowMs) const
+{
+    const qint64 previous = secondOf(nowMs) - 1;
+    for (const Second& second : seconds) {
+        if (second.stamp == previous)
+            return second.bytes;
+    }
+    return 0;
+}
+
+std::optional<qint64> ConnectionHealth::lastGoodAgeMs(qint64 nowMs) const
+{
+    if (!lastGood)
+        return std::nullopt;
+    return nowMs - *lastGood;
+}
+
+bool ConnectionHealth::valuesStale(qint64 nowMs) const
+{
+    return lastGood && nowMs - *lastGood > watchdogMs;
+}
+
+bool ConnectionHealth::tooManyBad(qint64 nowMs) const
+{
+    const int bad = badFrames(nowMs);
+    const int all = bad + goodFrames(nowMs);
+    return all > 0 && bad * 100 >= badPercentLimit * all;
+}
+
+ConnectionHealth::State ConnectionHealth::state(qint64 nowMs) const
+{
+    if (!open)
+        return State::off;
+    // A good frame from before the port was opened again says nothing about the new line.
+    const bool goodSinceOpen = lastGood && *lastGood >= openedAt;
+    const qint64 silentFor = nowMs - (goodSinceOpen ? *lastGood : openedAt);
+    if (silentFor > watchdogMs)
+        return State::red;
+    if (!goodSinceOpen)
+        return State::off;
+    return tooManyBad(nowMs) ? State::yellow : State::green;
+}
+
+QString ConnectionHealth::ageText(qint64 ms)
+{
+    ms = std::max<qint64>(ms, 0);
+    if (ms < 10000)
+        return QStringLiteral("%1 s").arg(static_cast<double>(ms) / 1000.0, 0, 'f', 1);
+    if (ms < 120000)
+        return QStringLiteral("%1 s").arg(ms / 1000);
+    return QStringLiteral("%1 min").arg(ms / 60000);
+}
+
+QString ConnectionHealth::text(qint64 nowMs) const
+{
+    const QString where = port.isEmpty() ? QStringLiteral("no port") : port;
+    const QString layout = layoutB ? QStringLiteral("layout %1").arg(*layoutB ? 'B' : 'A')
+                                   : QStringLiteral("layout ?");
+    const std::optional<qint64> age = lastGoodAgeMs(nowMs);
+    const QString last = age ? QStringLiteral("last frame %1 ago").arg(ageText(*age))
+                             : QStringLiteral("no frame yet");
+    QString line = QStringLiteral("%1%2 | %3 B/s | %4 good, %5 bad /min | %6 | %7")
+                       .arg(where, open ? QString() : QStringLiteral(" closed"))
+                       .arg(bytesPerSecond(nowMs))
+                       .arg(goodFrames(nowMs))
+                       .arg(badFrames(nowMs))
+                       .arg(layout, last);
+    if (state(nowMs) == State::yellow)
+        line += QStringLiteral(" | ") + cableAdvice;
+    return line;
+}
+
+QString ConnectionHealth::advice(qint64 nowMs) const
+{
+    switch (state(nowMs)) {
+    case State::off:
+        return open ? QStringLiteral("Waiting for the first frame.")
+                    : QStringLiteral("The port is closed.");
+    case State::green:
+        return QStringLiteral("Frames arrive; fewer than %1 % are bad.").arg(badPercentLimit);
+    case State::yellow:
+        return QStringLiteral("%1 % or more of the frames of the last minute are bad: %2.")
+            .arg(badPercentLimit)
+            .arg(cableAdvice);
+    case State::red:
+        return QStringLiteral("No good frame for more than %1: is the unit on and the cable "
+                              "plugged in?")
+            .arg(ageText(watchdogMs));
+    }
+    return {};
+}
+
+} // namespace kz

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+namespace kz {
+
+// How well the line is doing, for the status bar: bytes per second, good and bad frames over the
+// last minute, the layout being read and the age of the last good frame. Fed with what the link
+// sees and the time in milliseconds (any steady clock), so it never reads a clock itself.
+// Memory stays fixed however fast frames come: counts are kept per second for one minute.
+class ConnectionHealth {
+public:
+    enum class State {
+        off,    // port closed, or open and waiting for the first frame
+        green,  // good frames arrive and fewer than 5 % of the last minute's frames are bad
+        yellow, // good frames arrive but too many are bad
+        red,    // no good frame for longer than the watchdog
+    };
+    static constexpr int badPercentLimit = 5;
+    static constexpr int windowSeconds = 60;
+    static inline const QString cableAdvice = QStringLiteral("check the cable and its ground");
+
+    explicit ConnectionHealth(int watchdogMs) : watchdogMs(watchdogMs) {}
+
+    void opened(const QString& port, qint64 nowMs);
+    void closed();
+    void bytesReceived(int count, qint64 nowMs);
+    void frameChecked(bool good, bool layoutB, qint64 nowMs);
+
+    State state(qint64 nowMs) const;
+    int goodFrames(qint64 nowMs) const { return sum(nowMs, &Second::good); }
+    int badFrames(qint64 nowMs) const { return sum(nowMs, &Second::bad); }
+    // The bytes of the last whole second.
+    int bytesPerSecond(qint64 nowMs) const;
+    std::optional<qint64> lastGoodAgeMs(qint64 nowMs) const;
+    // Values drawn from frames older than the watchdog are no longer the unit's present state.
+    bool valuesStale(qint64 nowMs) const;
+
+    // The indicator's line and its longer explanation.
+    QString text(qint64 nowMs) const;
+    QString advice(qint64 nowMs) const;
+
+    static QString ageText(qint64 ms);
+
+private:
+    struct Second {
+        qint64 stamp = -1; // which second this slot holds
+        int bytes = 0;
+        int good = 0;
+        int bad = 0;
+    };
+    Second& slot(qint64 nowMs);
+    int sum(qint64 nowMs, int Second::*field) const;
+    bool tooManyBad(qint64 nowMs) const;
+
+    int watchdogMs;
+    QString port;
+    bool open = false;
+    qint64 openedAt = 0;
+    std::optional<qint64> lastGood;
+    std::optional<bool> layoutB;
+    std::array<Second, windowSeconds> seconds{};
+};
+
+} // namespace kz
