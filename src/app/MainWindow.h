@@ -38,6 +38,8 @@ class ReportTab;
 class ReportTools;
 struct ReportInputs;
 class SerialPort;
+class TrendHistory;
+class TrendsWindow;
 class TroubleShootingTab;
 
 // frmMain: the composition root. It creates the serial link, the live feed, the clocks and one
@@ -114,6 +116,7 @@ private:
     ReportInputs reportInputs() const;
     void connectMonitor();
     void showMonitorBeside();
+    void buildTrends();
 
     void setWindowCaption();
     void fixDesignSize();
@@ -163,6 +166,8 @@ private:
     ReportTools* reportTools = nullptr;
     ReportActions* reportActions = nullptr;
     EngineeringMonitor* monitor = nullptr;
+    std::unique_ptr<TrendHistory> trendHistory;
+    TrendsWindow* trendsWindow = nullptr;
     LoginWindow* frmLogin = nullptr;
     QLabel* statusPanel = nullptr;
     QMenu* mnuAdmin = nullptr;
