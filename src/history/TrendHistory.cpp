@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <cstring>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -17,7 +17,7 @@ namespace {
 // The plotted fields as the live field table names them, in channel order.
 constexpr const char* outdoorNames[] = {"Td",           "Tc",          "Ts",     "Tao",
                                         "highPressure", "lowPressure", "runFreq"};
-static_assert(std::size(outdoorNames) == TrendHistory::firstTai);
+static_assert(std::size(outdoorNames) == std::size_t(TrendHistory::firstTai));
 
 template <typename Record>
 const LiveField<Record>& findField(std::span<const LiveField<Record>> fields, const char* name)

@@ -18,7 +18,6 @@
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace kz {
@@ -201,6 +200,10 @@ void TrendsWindow::drawMarks(Plot& plot, const std::vector<TrendHistory::Mark>& 
         const double x = (marks[i].timeMs - double(now)) / msPerMinute;
         line->replace({{x, yMin}, {x, yMax}});
         line->setName(markText(marks[i]));
+        QPen pen(marks[i].kind == TrendHistory::MarkKind::start ? QColor(Qt::darkGreen)
+                                                                : QColor(Qt::gray));
+        pen.setStyle(Qt::DashLine);
+        line->setPen(pen);
         line->setVisible(true);
     }
     for (qsizetype i = qsizetype(marks.size()); i < plot.markLines.size(); ++i)
@@ -218,9 +221,6 @@ QLineSeries* TrendsWindow::markLine(Plot& plot, int index)
     QChart* chart = plot.view->chart();
     auto* line = new QLineSeries(chart);
     line->setObjectName(QStringLiteral("%1_mark_%2").arg(plot.view->objectName()).arg(index));
-    QPen pen(index == 0 ? Qt::darkGreen : Qt::gray);
-    pen.setStyle(Qt::DashLine);
-    line->setPen(pen);
     chart->addSeries(line);
     line->attachAxis(plot.xAxis);
     line->attachAxis(plot.yAxis);

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -117,6 +118,7 @@ private slots:
         QCOMPARE(mnuTrends->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         if (byKey) {
             window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
             QTest::keyClick(window.get(), Qt::Key_T, Qt::ControlModifier);
         } else {
             mnuTrends->trigger();
