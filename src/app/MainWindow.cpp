@@ -3,6 +3,8 @@
 #include "LogCategories.h"
 #include "admin/LoginWindow.h"
 #include "history/HealthIndicator.h"
+#include "history/TrendHistory.h"
+#include "history/TrendsWindow.h"
 #include "install/InstallationTab.h"
 #include "lang/BuiltInTexts.h"
 #include "lang/CaptionApplier.h"
@@ -127,6 +129,7 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     buildReportTools();
     connectMonitor();
     connectHealthAndReconnect();
+    buildTrends();
 
     setWindowCaption();
     monitor->resetChoices();
@@ -592,6 +595,32 @@ void MainWindow::tmrHealth_Timer()
     const qint64 now = healthClock.elapsed();
     healthIndicator->showHealth(health, now);
     operationTab->setValuesDimmed(health.valuesStale(now));
+}
+
+// The trend plots keep their own history of every decoded frame, on the window's clock, with the
+// system test's start and sample times; SystemTest > Trends (Ctrl+T) opens them.
+void MainWindow::buildTrends()
+{
+    trendHistory = std::make_unique<TrendHistory>();
+    trendsWindow = new TrendsWindow(*trendHistory, prompts, this);
+    auto* mnuTrends = new QAction(QStringLiteral("&Trends"), this);
+    mnuTrends->setObjectName(QStringLiteral("mnuTrends"));
+    mnuTrends->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    auto* Menu_Select = findChild<QMenu*>(QStringLiteral("Menu_Select"));
+    Menu_Select->insertAction(findChild<QAction*>(QStringLiteral("mnu8")), mnuTrends);
+    connect(mnuTrends, &QAction::triggered, trendsWindow, [this] {
+        trendsWindow->show();
+        trendsWindow->raise();
+        trendsWindow->activateWindow();
+    });
+    connect(&feed, &LiveFeed::decoded, this,
+            [this] { trendHistory->append(trendsWindow->nowMs(), feed.record()); });
+    connect(&testRun, &TestRun::started, this,
+            [this] { trendHistory->markStart(trendsWindow->nowMs()); });
+    connect(&testRun, &TestRun::gridChanged, this, [this] {
+        if (testRun.testRunning())
+            trendHistory->markStep(trendsWindow->nowMs(), testRun.testStep());
+    });
 }
 
 void MainWindow::setWindowCaption()

@@ -45,6 +45,8 @@ class ReportTab;
 class ReportTools;
 struct ReportInputs;
 class SerialPort;
+class TrendHistory;
+class TrendsWindow;
 class TroubleShootingTab;
 
 // frmMain: the composition root. It creates the serial link, the live feed, the clocks and one
@@ -134,6 +136,7 @@ private:
     void connectMonitor();
     void connectHealthAndReconnect();
     void showMonitorBeside();
+    void buildTrends();
 
     void setWindowCaption();
     void fixDesignSize();
@@ -186,6 +189,8 @@ private:
     ReportTools* reportTools = nullptr;
     ReportActions* reportActions = nullptr;
     EngineeringMonitor* monitor = nullptr;
+    std::unique_ptr<TrendHistory> trendHistory;
+    TrendsWindow* trendsWindow = nullptr;
     LoginWindow* frmLogin = nullptr;
     QLabel* statusPanel = nullptr;
     QMenu* mnuAdmin = nullptr;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "history/TrendHistory.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+
+#include <vector>
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QLineSeries;
+class QValueAxis;
+
+namespace kz {
+
+class Prompts;
+
+// The trend plots: the outdoor temperatures, the two pressures, the running frequency and each
+// connected indoor unit's Tai and Tm over the last 10, 30 or 60 minutes, with the system test's
+// start and sample times as vertical lines. It only reads the history; redrawing at most once a
+// second, and not at all while hidden, keeps a fast feed from costing the window anything.
+class TrendsWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int refreshIntervalMs = 1000;
+    static constexpr int spanMinutes[] = {10, 30, 60};
+
+    TrendsWindow(const TrendHistory& history, Prompts& prompts, QWidget* parent = nullptr);
+
+    // The clock the history's samples and marks are taken on, in ms since the window was made.
+    std::int64_t nowMs() const { return clock.elapsed(); }
+    int spanMinutesShown() const;
+    QTimer& refreshTimer() { return tmrRefresh; }
+
+public slots:
+    void refresh();
+    void saveImage();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // One chart and the channels it draws; the mark lines are kept and reused between redraws.
+    struct Plot {
+        QChartView* view = nullptr;
+        QValueAxis* xAxis = nullptr;
+        QValueAxis* yAxis = nullptr;
+        std::vector<int> channels;
+        QList<QLineSeries*> series; // one per channel
+        QList<QLineSeries*> markLines;
+    };
+
+    QWidget* buildControls();
+    Plot makePlot(const QString& name, const QString& title, const QString& yTitle,
+                  const std::vector<int>& channels);
+    void drawPlot(Plot& plot, std::int64_t now, std::int64_t spanMs);
+    void drawMarks(Plot& plot, const std::vector<TrendHistory::Mark>& marks, std::int64_t now,
+                   double yMin, double yMax);
+    QLineSeries* markLine(Plot& plot, int index);
+
+    const TrendHistory& history;
+    Prompts& prompts;
+    QElapsedTimer clock;
+    QTimer tmrRefresh;
+    QComboBox* cmbTrendSpan = nullptr;
+    QWidget* chartArea = nullptr;
+    std::vector<Plot> plots;
+};
+
+} // namespace kz
