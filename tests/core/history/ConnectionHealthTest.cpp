@@ -76,12 +76,13 @@ TEST(ConnectionHealthTest, BadFramesOfLastMinuteOnlyTurnItYellow)
     health.opened(QStringLiteral("COM1"), 0);
     for (int i = 0; i < 10; ++i)
         health.frameChecked(false, false, i * 100);
-    for (qint64 t = 1000; t <= 70000; t += 500)
-        health.frameChecked(true, true, t);
+    health.frameChecked(true, true, 1000);
     EXPECT_EQ(health.state(1000), State::yellow);
+    EXPECT_TRUE(health.text(1000).contains(ConnectionHealth::cableAdvice));
+    for (qint64 t = 1500; t <= 70000; t += 500)
+        health.frameChecked(true, true, t);
     EXPECT_EQ(health.state(70000), State::green);
     EXPECT_EQ(health.badFrames(70000), 0);
-    EXPECT_TRUE(health.text(1000).contains(ConnectionHealth::cableAdvice));
     EXPECT_TRUE(health.text(70000).contains(QStringLiteral("layout B")));
 }
 
