@@ -159,9 +159,11 @@ struct MemoryTrace {
     long atOneMinuteKb = -1;
     long lastKb = -1;
     long peakKb = 0;
+    QString series; // "seconds:kB" every sample
     void sample(qint64 elapsedMs)
     {
         lastKb = bench::residentKb();
+        series += QStringLiteral(" %1:%2").arg(elapsedMs / 1000).arg(lastKb);
         peakKb = std::max(peakKb, lastKb);
         if (atOneMinuteKb < 0 && elapsedMs >= 60000)
             atOneMinuteKb = lastKb;
@@ -214,6 +216,7 @@ int runSoak(int frames)
                 "after the first minute %ld kB\n",
                 memory.atOneMinuteKb, memory.lastKb, memory.peakKb,
                 memory.atOneMinuteKb < 0 ? 0 : memory.lastKb - memory.atOneMinuteKb);
+    std::printf("resident memory (s:kB):%s\n", qPrintable(memory.series));
     std::printf("heartbeat (50 ms): worst delay %lld ms; messages shown %lld\n",
                 static_cast<long long>(heartbeat.worstDelayMs()),
                 static_cast<long long>(assistant.prompts.messages.size()));
