@@ -237,7 +237,11 @@ void MainWindow::buildRecordingEntries(QMenu* menu)
     });
     connect(&session, &LinkSession::bytesReceived, &recorder, &CaptureRecorder::append);
     connect(&session, &LinkSession::paused, &recorder, &CaptureRecorder::end);
-    connect(&session, &LinkSession::connectionLost, &recorder, &CaptureRecorder::end);
+    // A lost device that is watched for goes on in the same capture once it is back.
+    connect(&session, &LinkSession::connectionLost, this, [this] {
+        if (!reconnect.isEnabled())
+            recorder.end();
+    });
     connect(&recorder, &CaptureRecorder::failed, this, &MainWindow::setStatusText);
     connect(&replay, &CaptureReplay::bytesDue, this, [this](const QByteArray& bytes) {
         indicators.bytesArrived();

@@ -11,6 +11,8 @@
 #include "settings/SettingsFiles.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -58,6 +60,7 @@ private slots:
     void cleanup()
     {
         window.reset();
+        QDir(home.filePath(QStringLiteral("Recordings"))).removeRecursively();
         SettingsFiles::storeReconnectAutomatically(true);
         prompts.messages.clear();
     }
@@ -99,6 +102,17 @@ private slots:
             port->deliver(test::frameBytes(1, {{36, 64 + 90}}));
             port->deliver(test::frameBytes(0));
             QCOMPARE(box(17), QStringLiteral("90"));
+            // One capture holds the line before and after the device was away.
+            const QStringList captures =
+                QDir(home.filePath(QStringLiteral("Recordings")))
+                    .entryList({QStringLiteral("*.kzcap")}, QDir::Files, QDir::Name);
+            QCOMPARE(captures.size(), 1);
+            QFile capture(home.filePath(QStringLiteral("Recordings/") + captures.front()));
+            QVERIFY(capture.open(QIODevice::ReadOnly));
+            const QByteArray expected = test::frameBytes(1, {{36, 64 + 75}}) + test::frameBytes(0) +
+                                        test::frameBytes(1, {{36, 64 + 90}}) + test::frameBytes(0);
+            QTRY_COMPARE(capture.size(), qint64(expected.size()));
+            QCOMPARE(capture.readAll(), expected);
         } else {
             QVERIFY(!window->reconnectWatcher().isWatching());
             window->reconnectWatcher().poll();

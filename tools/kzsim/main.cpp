@@ -408,6 +408,14 @@ int main(int argc, char* argv[])
     // A reader that goes away shows as EPIPE on the write instead of killing the process.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // A stop signal that comes between the pty's announcement and the handlers must still take
+    // the link away: the signals wait until the handlers are in place.
+    sigset_t stopSignals;
+    sigset_t previousMask;
+    sigemptyset(&stopSignals);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&stopSignals, signalNumber);
+    sigprocmask(SIG_BLOCK, &stopSignals, &previousMask);
     LineOutput output(options->target, options->path, options->paced,
                       SimulatedUnit::lineBytesPerSecond);
     output.setLink(options->link);
@@ -416,6 +424,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     removeLinkOnSignals(output, options->link);
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 
     SimulatedUnit unit(options->unit);
     quint64 bytesSent = 0;
