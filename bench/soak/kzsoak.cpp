@@ -7,6 +7,7 @@
 //           seconds, and kzdecode must read its capture to the last complete frame.
 //   cpu     kzsim paced at the line rate for N seconds; the process's CPU time over them.
 //   replay  a capture replayed at 60x through the window for N seconds; bytes handed on a second.
+#include "KzsimRunner.h"
 #include "ResidentMemory.h"
 #include "ScriptedPrompts.h"
 
@@ -40,28 +41,6 @@ namespace {
 
 using namespace kz;
 
-QString kzsimPath()
-{
-    return QStringLiteral(KZSIM_PATH);
-}
-
-// Starts kzsim on a pty of its own; the slave path it announces, or empty.
-QString startSimulator(QProcess& process, QStringList arguments)
-{
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(kzsimPath(), arguments << QStringLiteral("--pty"));
-    if (!process.waitForStarted(5000))
-        return {};
-    const QDeadlineTimer deadline(10000);
-    while (!process.canReadLine() && !deadline.hasExpired()) {
-        if (!process.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            break;
-    }
-    const QByteArray line = process.readLine().trimmed();
-    const QByteArray prefix = "kzsim: pty ";
-    return line.startsWith(prefix) ? QString::fromUtf8(line.mid(prefix.size())) : QString();
-}
-
 bool pinFirstPort(const QString& home, const QString& device)
 {
     if (!QDir(home).mkpath(QStringLiteral("Initial")))
@@ -91,7 +70,7 @@ QByteArray simulatorBytes(QStringList arguments, const QString& scratch)
 {
     const QString path = scratch + QStringLiteral("/expected.bin");
     QProcess process;
-    process.start(kzsimPath(), arguments << QStringLiteral("--file") << path);
+    process.start(kz::test::kzsimProgram(), arguments << QStringLiteral("--file") << path);
     if (!process.waitForFinished(600000) || process.exitCode() != 0)
         return {};
     return readAll(path);
@@ -193,7 +172,7 @@ int runSoak(int frames)
     const QStringList options = {QStringLiteral("--fast"), QStringLiteral("--count"),
                                  QString::number(frames)};
     QProcess simulator;
-    const QString pty = startSimulator(simulator, options);
+    const QString pty = kz::test::startOnPty(simulator, options);
     if (pty.isEmpty() || !pinFirstPort(home.path(), pty))
         return fail("kzsim did not start on a pty");
     Assistant assistant(home.path());
@@ -268,7 +247,7 @@ int runKill(int seconds)
     QTemporaryDir home;
     const QStringList options = {QStringLiteral("--fast")};
     QProcess simulator;
-    const QString pty = startSimulator(simulator, options);
+    const QString pty = kz::test::startOnPty(simulator, options);
     if (pty.isEmpty() || !pinFirstPort(home.path(), pty))
         return fail("kzsim did not start on a pty");
     QProcess child;
@@ -303,7 +282,7 @@ int runCpu(int seconds)
     QTemporaryDir home;
     QProcess simulator;
     const QString pty =
-        startSimulator(simulator, {QStringLiteral("--comp-time"), QStringLiteral("900")});
+        kz::test::startOnPty(simulator, {QStringLiteral("--comp-time"), QStringLiteral("900")});
     if (pty.isEmpty() || !pinFirstPort(home.path(), pty))
         return fail("kzsim did not start on a pty");
     Assistant assistant(home.path());
