@@ -5,7 +5,8 @@
 //           of a 50 ms heartbeat on the window's event loop.
 //   kill    a child kzsoak receives from kzsim --fast, is killed with SIGKILL after a few
 //           seconds, and kzdecode must read its capture to the last complete frame.
-//   cpu     kzsim paced at the line rate for N seconds; the process's CPU time over them.
+//   cpu     kzsim paced at the line rate for N seconds; the process's CPU time over them, and
+//           with --paints the widgets that repainted most.
 //   replay  a capture replayed at 60x through the window for N seconds; bytes handed on a second.
 #include "KzsimRunner.h"
 #include "ResidentMemory.h"
@@ -25,7 +26,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -126,6 +129,48 @@ struct Assistant {
     AppFolders folders;
     ScriptedPrompts prompts;
     MainWindow window;
+};
+
+// Paint events by widget over the measured stretch, largest painted area first: a widget that
+// repaints far more than its own values change is where idle CPU goes. It filters every event,
+// so the CPU figure of a run that counts is a little high.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { qApp->installEventFilter(this); }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    void print(double seconds) const
+    {
+        QList<std::pair<qint64, QString>> rows;
+        for (auto it = tallies.begin(); it != tallies.end(); ++it)
+            rows.append({it->pixels, it.key()});
+        std::sort(rows.begin(), rows.end(), std::greater<>());
+        for (qsizetype i = 0; i < std::min<qsizetype>(rows.size(), 20); ++i)
+            std::printf("  %6.2f paints/s %8.0f px/s  %s\n",
+                        tallies.value(rows[i].second).paints / seconds,
+                        static_cast<double>(rows[i].first) / seconds, qPrintable(rows[i].second));
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        const QString parent = object->parent() ? object->parent()->objectName() : QString();
+        Tally& tally = tallies[QStringLiteral("%1 %2 in %3")
+                                   .arg(QString::fromLatin1(object->metaObject()->className()),
+                                        object->objectName(), parent)];
+        ++tally.paints;
+        for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+            tally.pixels += static_cast<qint64>(rect.width()) * rect.height();
+        return false;
+    }
+
+private:
+    struct Tally {
+        int paints = 0;
+        qint64 pixels = 0;
+    };
+    QHash<QString, Tally> tallies;
 };
 
 int fail(const char* text)
@@ -277,7 +322,7 @@ int runKill(int seconds)
     return prefix && frames > 0 && frames == complete ? 0 : 1;
 }
 
-int runCpu(int seconds)
+int runCpu(int seconds, bool countPaints)
 {
     QTemporaryDir home;
     QProcess simulator;
@@ -291,9 +336,16 @@ int runCpu(int seconds)
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
+    std::unique_ptr<PaintCounter> paints;
+    if (countPaints)
+        paints = std::make_unique<PaintCounter>();
     waitFor(seconds * 1000);
     const double cpu = cpuSeconds() - cpuBefore;
     const double wallSeconds = static_cast<double>(wall.elapsed()) / 1000.0;
+    if (paints) {
+        std::printf("paints over the measured stretch, largest area first:\n");
+        paints->print(wallSeconds);
+    }
     std::printf("paced reception %.1f s: CPU %.3f s = %.2f %% of one core; Run State %s, "
                 "capture %lld bytes\n",
                 wallSeconds, cpu, 100.0 * cpu / wallSeconds, qPrintable(assistant.box(0)),
@@ -352,7 +404,9 @@ int main(int argc, char* argv[])
                                      QStringLiteral("/tmp/day.bin"));
     const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("receive: folder."),
                                   QStringLiteral("DIR"));
-    parser.addOptions({mode, frames, seconds, capture, home});
+    const QCommandLineOption countPaints(QStringLiteral("paints"),
+                                         QStringLiteral("cpu: also count paints by widget."));
+    parser.addOptions({mode, frames, seconds, capture, home, countPaints});
     parser.process(app);
     const QString which = parser.value(mode);
     const int n = parser.value(seconds).toInt();
@@ -361,7 +415,7 @@ int main(int argc, char* argv[])
     if (which == QLatin1String("kill"))
         return runKill(n);
     if (which == QLatin1String("cpu"))
-        return runCpu(n);
+        return runCpu(n, parser.isSet(countPaints));
     if (which == QLatin1String("replay"))
         return runReplay(parser.value(capture), n);
     if (which == QLatin1String("receive"))

@@ -1,5 +1,7 @@
 #include "history/HealthIndicator.h"
 
+#include "ui/SteadyText.h"
+
 namespace kz {
 
 namespace {
@@ -29,7 +31,7 @@ HealthIndicator::HealthIndicator(QWidget* parent) : QLabel(parent)
 
 void HealthIndicator::showHealth(const ConnectionHealth& health, qint64 nowMs)
 {
-    setText(health.text(nowMs));
+    setSteadyText(this, health.text(nowMs));
     setToolTip(health.advice(nowMs));
     const ConnectionHealth::State state = health.state(nowMs);
     if (state == shown)

@@ -155,6 +155,18 @@ void TrendsWindow::refresh()
     const std::int64_t spanMs = std::int64_t(spanMinutesShown()) * std::int64_t(msPerMinute);
     for (Plot& plot : plots)
         drawPlot(plot, now, spanMs);
+    tmrRefresh.setInterval(refreshIntervalFor(spanMs));
+}
+
+int TrendsWindow::refreshIntervalFor(std::int64_t spanMs) const
+{
+    double narrowest = std::numeric_limits<double>::max();
+    for (const Plot& plot : plots)
+        narrowest = std::min(narrowest, plot.view->chart()->plotArea().width());
+    if (narrowest < 1.0 || narrowest == std::numeric_limits<double>::max())
+        return refreshIntervalMs;
+    const double msPerPixel = double(spanMs) / narrowest;
+    return int(std::clamp(msPerPixel, double(refreshIntervalMs), double(longestRefreshIntervalMs)));
 }
 
 // Times are drawn as minutes before now, so the right edge is always the newest frame.

@@ -21,12 +21,15 @@ class Prompts;
 
 // The trend plots: the outdoor temperatures, the two pressures, the running frequency and each
 // connected indoor unit's Tai and Tm over the last 10, 30 or 60 minutes, with the system test's
-// start and sample times as vertical lines. It only reads the history; redrawing at most once a
-// second, and not at all while hidden, keeps a fast feed from costing the window anything.
+// start and sample times as vertical lines. It only reads the history. It redraws when the curves
+// have moved by about a pixel (once a second over 10 minutes, less often over an hour, never
+// more often than once a second) and not at all while hidden, so a fast feed costs the window
+// nothing and a slow one little.
 class TrendsWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int refreshIntervalMs = 1000;
+    static constexpr int longestRefreshIntervalMs = 10000;
     static constexpr int spanMinutes[] = {10, 30, 60};
 
     TrendsWindow(const TrendHistory& history, Prompts& prompts, QWidget* parent = nullptr);
@@ -34,6 +37,8 @@ public:
     // The clock the history's samples and marks are taken on, in ms since the window was made.
     std::int64_t nowMs() const { return clock.elapsed(); }
     int spanMinutesShown() const;
+    // How long the curves take to move by a pixel of the narrowest plot, within the bounds above.
+    int refreshIntervalFor(std::int64_t spanMs) const;
     QTimer& refreshTimer() { return tmrRefresh; }
 
 public slots:

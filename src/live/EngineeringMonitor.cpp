@@ -344,9 +344,11 @@ void EngineeringMonitor::resetChoices()
     emit fanPulsesChosen(Combo2->currentText().toInt());
 }
 
+// Called for every burst of bytes; a line edit lays its text out again even when it is unchanged.
 void EngineeringMonitor::setCommStatusText(const QString& text)
 {
-    CommStatusTxT->setText(text);
+    if (CommStatusTxT->text() != text)
+        CommStatusTxT->setText(text);
 }
 
 void EngineeringMonitor::setCommStatusColour(DisplayColour colour)
@@ -371,7 +373,9 @@ void EngineeringMonitor::showTimeOfDay(const QString& text)
 
 void EngineeringMonitor::showChecksum(bool good)
 {
-    Text4[21]->setText(good ? QStringLiteral("正确！") : QStringLiteral("出错！"));
+    const QString verdict = good ? QStringLiteral("正确！") : QStringLiteral("出错！");
+    if (Text4[21]->text() != verdict)
+        Text4[21]->setText(verdict);
     setBoxColours(Text4[21], good ? DisplayColour::Green : DisplayColour::Red);
 }
 

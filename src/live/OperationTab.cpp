@@ -5,6 +5,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/LayoutRules.h"
 #include "ui/NamedLabel.h"
+#include "ui/SteadyText.h"
 #include "ui/SystemClockRow.h"
 
 #include <QGridLayout>
@@ -273,8 +274,7 @@ void OperationTab::languageApplied()
 void OperationTab::showClocks(const QString& compressor, const QString& defrost)
 {
     clockRow->showTime(compressor);
-    if (lblDefrostTime->text() != defrost)
-        lblDefrostTime->setText(defrost);
+    setSteadyText(lblDefrostTime, defrost);
 }
 
 void OperationTab::setIndoorHeaderText(int row, int column, const QString& text)
@@ -284,7 +284,8 @@ void OperationTab::setIndoorHeaderText(int row, int column, const QString& text)
 
 void OperationTab::showConclusion(const QString& text, DisplayColour colour)
 {
-    lblOperationConlusion_0->setText(text);
+    if (lblOperationConlusion_0->text() != text)
+        lblOperationConlusion_0->setText(text);
     setTextColour(lblOperationConlusion_0, colour);
 }
 
@@ -348,7 +349,8 @@ void OperationTab::setIndoorDiagLine(int row, const QString& caption, DisplayCol
     if (row < 1 || row > 5)
         return;
     QLabel* line = lblIndoorErrCode[static_cast<std::size_t>(row)];
-    line->setText(caption);
+    if (line->text() != caption)
+        line->setText(caption);
     setLabelColours(line, background, text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/ClickableLabel.h"
 #include "ui/NamedLabel.h"
+#include "ui/SteadyText.h"
 
 #include <QHBoxLayout>
 
@@ -27,8 +28,7 @@ SystemClockRow::SystemClockRow(int clockIndex, int captionIndex, QWidget* parent
 
 void SystemClockRow::showTime(const QString& text)
 {
-    if (clock->text() != text)
-        clock->setText(text);
+    setSteadyText(clock, text);
 }
 
 } // namespace kz

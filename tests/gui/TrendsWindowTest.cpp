@@ -124,7 +124,7 @@ private slots:
             mnuTrends->trigger();
         }
         QVERIFY(trends()->isVisible());
-        // Redrawn once a second while shown, never while hidden.
+        // Redrawn while shown, never while hidden.
         QVERIFY(trends()->refreshTimer().isActive());
         trends()->hide();
         QVERIFY(!trends()->refreshTimer().isActive());
@@ -181,6 +181,29 @@ private slots:
             QCOMPARE(timeAxis(QString::fromLatin1(chart))->max(), 0.0);
         }
         QCOMPARE(series(QStringLiteral("Td"))->count(), 2);
+    }
+
+    // The curves move by a pixel in a second over 10 minutes at most, so a longer span is
+    // redrawn less often, never more than once a second and at least every ten seconds.
+    void longerSpansRedrawLessOften()
+    {
+        deliverFrames(2);
+        trends()->resize(900, 700);
+        trends()->show();
+        auto* cmbTrendSpan = trends()->findChild<QComboBox*>(QStringLiteral("cmbTrendSpan"));
+        QList<int> intervals;
+        for (int index : {0, 1, 2}) {
+            cmbTrendSpan->setCurrentIndex(index);
+            trends()->refresh();
+            intervals.append(trends()->refreshTimer().interval());
+        }
+        QVERIFY2(
+            intervals[0] < intervals[1] && intervals[1] < intervals[2],
+            qPrintable(
+                QStringLiteral("%1 %2 %3").arg(intervals[0]).arg(intervals[1]).arg(intervals[2])));
+        QVERIFY(intervals[0] >= TrendsWindow::refreshIntervalMs);
+        QVERIFY(intervals[2] <= TrendsWindow::longestRefreshIntervalMs);
+        QVERIFY(trends()->refreshTimer().isActive());
     }
 
     void saveImageWritesAPng_data()
