@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages needed to build, run and test the assistant.
-# The README's commands and CI both call this script, so the list lives here only.
+# The README's commands and CI both call this script, so the lists live here only.
+#   scripts/install-deps.sh                   building, running and testing
+#   scripts/install-deps.sh --package         also what building the Debian package needs
+#   scripts/install-deps.sh --package-check   also what checking that package needs (lintian)
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +16,21 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wqy-microhei fonts-liberation2
 )
+# CPack's Debian generator: dpkg-shlibdeps works out the Depends line, `file` finds the
+# programs to give it.
+PACKAGE_BUILD=(dpkg-dev file)
+# scripts/package-check.sh: the package's own checks.
+PACKAGE_CHECK=(lintian desktop-file-utils)
+
+case "${1:-}" in
+    "") ;;
+    --package) PACKAGES+=("${PACKAGE_BUILD[@]}") ;;
+    --package-check) PACKAGES+=("${PACKAGE_BUILD[@]}" "${PACKAGE_CHECK[@]}") ;;
+    *)
+        echo "usage: scripts/install-deps.sh [--package | --package-check]" >&2
+        exit 2
+        ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,12 +1,16 @@
+#include "LogCategories.h"
 #include "app/MainWindow.h"
 #include "app/SplashWindow.h"
 #include "link/QtSerialPort.h"
 #include "settings/AppFolders.h"
+#include "settings/ProgramFolder.h"
 #include "ui/Prompts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QIcon>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -15,6 +19,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("K-Zenta Installation Assistant"));
     QApplication::setOrganizationName(QStringLiteral("OskelAir"));
+    // The desktop matches the windows to kzenta.desktop, and so to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kzenta"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kzenta.svg")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("K-Zenta installation assistant"));
@@ -22,7 +29,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption homeOption(
         QStringLiteral("home"),
         QStringLiteral("Program folder holding Initial/ and Language/ (default: the folder of "
-                       "the program)."),
+                       "the program, or the user's data folder where that is not writable)."),
         QStringLiteral("DIR"));
     parser.addOption(homeOption);
     const QCommandLineOption engineeringOption(
@@ -31,15 +38,17 @@ int main(int argc, char* argv[])
     parser.addOption(engineeringOption);
     parser.process(app);
 
-    QString home = QApplication::applicationDirPath();
-    if (parser.isSet(homeOption)) {
-        home = QDir(parser.value(homeOption)).absolutePath();
-        if (!QDir().mkpath(home)) {
-            std::fprintf(stderr, "Cannot use %s as the program folder.\n", qPrintable(home));
-            return 1;
-        }
+    const kz::ProgramFolder::Choice home = kz::ProgramFolder::choose(
+        {parser.isSet(homeOption) ? parser.value(homeOption) : QString(),
+         QApplication::applicationDirPath(),
+         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
+    if (!QDir().mkpath(home.folder)) {
+        std::fprintf(stderr, "Cannot use %s as the program folder.\n", qPrintable(home.folder));
+        return 1;
     }
-    const kz::AppFolders folders = kz::AppFolders::fromProgramFolder(home);
+    qCInfo(kz::lcMain) << "program folder" << home.folder << "-"
+                       << kz::ProgramFolder::describe(home.source);
+    const kz::AppFolders folders = kz::AppFolders::fromProgramFolder(home.folder);
 
     kz::DialogPrompts prompts;
     const bool engineering = parser.isSet(engineeringOption);

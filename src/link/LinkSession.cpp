@@ -1,6 +1,7 @@
 #include "link/LinkSession.h"
 
 #include "LogCategories.h"
+#include "link/PortOpenMessage.h"
 #include "link/SerialPort.h"
 
 namespace kz {
@@ -20,7 +21,7 @@ bool LinkSession::start()
 {
     if (!openPort()) {
         qCInfo(lcLink) << "start failed:" << port.errorString();
-        emit portError(port.errorString());
+        emit portError(PortOpenMessage::text(port.description(), port.lastOpenError()));
         return false;
     }
     emit started();

@@ -46,6 +46,7 @@ public slots:
 signals:
     void started();
     void paused();
+    // The port could not be opened: the message for the engineer, cause and cure included.
     void portError(const QString& text);
     // The port menu's check mark moves from one item to another.
     void portItemChanged(int previousItem, int item);

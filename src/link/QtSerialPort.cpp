@@ -3,8 +3,17 @@
 #include "link/PortDirectory.h"
 
 #include "LogCategories.h"
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kz {
 
@@ -17,6 +26,36 @@ QStringList systemDeviceList()
     for (const QSerialPortInfo& info : ports)
         devices << info.systemLocation();
     return devices;
+}
+
+// Whether this process may read the device, judged by its permission bits and the effective
+// user and groups. Elsewhere than on Unix a refused open means the port is in use.
+bool mayRead(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0 ||
+           errno != EACCES;
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+// The group whose members may read the device, when it is one a user can be added to: not
+// root's, and with the read bit set for the group.
+QString readingGroup(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0 || info.st_gid == 0 ||
+        (info.st_mode & S_IRGRP) == 0)
+        return {};
+    const group* entry = getgrgid(info.st_gid);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString();
+#else
+    Q_UNUSED(path);
+    return {};
+#endif
 }
 
 } // namespace
@@ -52,6 +91,7 @@ bool QtSerialPort::setSettings(const QString& settings)
         return true;
     error = QStringLiteral("Line settings \"%1\" are not supported; the outdoor unit sends at %2")
                 .arg(settings, lineSettings);
+    openFailure = {OpenFailure::other, error, {}};
     return false;
 }
 
@@ -60,6 +100,7 @@ bool QtSerialPort::open()
     if (port.isOpen())
         close();
     error.clear();
+    openFailure = {};
 
     PortDirectory::Device found = directoryDevice();
     // A USB adapter that came back under another name is followed there.
@@ -68,7 +109,9 @@ bool QtSerialPort::open()
         comeBackPath.clear();
     }
     if (!found.isValid()) {
+        device.clear();
         error = found.error;
+        openFailure = {OpenFailure::notFound, {}, {}};
         return false;
     }
     device = found.path;
@@ -86,6 +129,7 @@ bool QtSerialPort::open()
         error = name == found.path
                     ? QStringLiteral("%1: %2").arg(name, port.errorString())
                     : QStringLiteral("%1 (%2): %3").arg(name, found.path, port.errorString());
+        openFailure = openErrorOf(port.error(), port.errorString(), found.path);
         port.clearError();
         qCInfo(lcSerial) << "open failed:" << error;
         return false;
@@ -94,6 +138,26 @@ bool QtSerialPort::open()
     openedUsb = usbIdentity(found.path);
     qCInfo(lcSerial) << "opened" << name << "at" << found.path;
     return true;
+}
+
+SerialPort::OpenError QtSerialPort::openErrorOf(QSerialPort::SerialPortError code,
+                                                const QString& reason, const QString& path)
+{
+    switch (code) {
+    case QSerialPort::DeviceNotFoundError:
+        return {OpenFailure::notFound, reason, {}};
+    case QSerialPort::OpenError:
+        return {OpenFailure::busy, reason, {}};
+    case QSerialPort::PermissionError:
+        // QSerialPort says "permission" both for a device the user may not open and for one
+        // that another program holds (its lock file, or an exclusive open); only the device's
+        // own permission bits tell them apart.
+        if (!mayRead(path))
+            return {OpenFailure::permissionDenied, reason, readingGroup(path)};
+        return {OpenFailure::busy, reason, {}};
+    default:
+        return {OpenFailure::other, reason, {}};
+    }
 }
 
 PortDirectory::Device QtSerialPort::directoryDevice() const

@@ -30,6 +30,7 @@ public:
     QByteArray readAll() override;
 
     QString errorString() const override { return error; }
+    OpenError lastOpenError() const override { return openFailure; }
     QString description() const override;
     bool deviceAvailable() const override;
 
@@ -43,6 +44,8 @@ private:
     };
     static std::optional<UsbIdentity> usbIdentity(const QString& path);
     PortDirectory::Device directoryDevice() const;
+    static OpenError openErrorOf(QSerialPort::SerialPortError code, const QString& reason,
+                                 const QString& path);
 
     void onErrorOccurred(QSerialPort::SerialPortError code);
     void loseConnection();
@@ -54,6 +57,7 @@ private:
     std::optional<UsbIdentity> openedUsb; // of the device last opened, when it is a USB adapter
     mutable QString comeBackPath;         // where that adapter turned up again
     QString error;
+    OpenError openFailure;
     bool lossPending = false;
 };
 

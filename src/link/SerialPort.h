@@ -24,7 +24,17 @@ public:
     // Only "1200,n,8,1" is supported; any other string is refused with an error text.
     virtual bool setSettings(const QString& settings) = 0;
 
-    // false with errorString() set when the port cannot be opened.
+    // What kind of fault made an open fail: the message to the engineer names the cure, which
+    // differs between a device the user may not open, one that is not there and one in use.
+    enum class OpenFailure { none, permissionDenied, notFound, busy, other };
+    Q_ENUM(OpenFailure)
+    struct OpenError {
+        OpenFailure kind = OpenFailure::none;
+        QString reason; // the system's own words ("Permission denied"), without the port
+        QString group;  // permissionDenied: the group the device lets in, when the system says
+    };
+
+    // false with errorString() and lastOpenError() set when the port cannot be opened.
     virtual bool open() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
@@ -35,6 +45,8 @@ public:
 
     // Why the last open failed or why the port was closed under us.
     virtual QString errorString() const = 0;
+    // Why the last open() failed; kind none after one that worked.
+    virtual OpenError lastOpenError() const = 0;
 
     // The port for messages: "COM1", or "COM1 (/dev/ttyUSB0)" where a device stands behind it.
     virtual QString description() const { return QStringLiteral("COM%1").arg(portNumber()); }

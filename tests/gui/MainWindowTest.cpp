@@ -591,15 +591,44 @@ private slots:
         QVERIFY(child<QAction>(QStringLiteral("mnuComPortSel_5"))->isChecked());
     }
 
+    void startFailureShowsTheMessageBox_data()
+    {
+        QTest::addColumn<SerialPort::OpenFailure>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        using Failure = SerialPort::OpenFailure;
+        QTest::newRow("permission")
+            << Failure::permissionDenied << QStringLiteral("Permission denied")
+            << QStringLiteral("COM1 (fake): permission denied. Add your user to the "
+                              "group that owns the device (dialout) and log in "
+                              "again.");
+        QTest::newRow("missing") << Failure::notFound << QStringLiteral("No such file or directory")
+                                 << QStringLiteral("COM1 (fake): there is no such device (No such "
+                                                   "file or directory). Plug the adapter in or "
+                                                   "pick another port, then press Start again.");
+        QTest::newRow("busy") << Failure::busy
+                              << QStringLiteral("Permission error while locking the device")
+                              << QStringLiteral("COM1 (fake): the port is in use by another "
+                                                "program (Permission error while locking the "
+                                                "device). Close that program or pick another "
+                                                "port, then press Start again.");
+        QTest::newRow("other") << Failure::other << QStringLiteral("Inappropriate ioctl for device")
+                               << QStringLiteral("COM1 (fake): Inappropriate ioctl for device");
+    }
+
     void startFailureShowsTheMessageBox()
     {
+        QFETCH(SerialPort::OpenFailure, kind);
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
         load();
-        port->openError = QStringLiteral("COM1: no such device");
+        port->openError = reason;
+        port->openFailure = kind;
         const QString before = statusText();
         child<QAction>(QStringLiteral("Menu_Start"))->trigger();
         QCOMPARE(prompts.messages.size(), 1);
         QCOMPARE(prompts.messages[0].title, QStringLiteral("Com port error..."));
-        QCOMPARE(prompts.messages[0].text, QStringLiteral("COM1: no such device"));
+        QCOMPARE(prompts.messages[0].text, text);
         QCOMPARE(statusText(), before);
         QCOMPARE(tabs()->currentIndex(), 0);
     }

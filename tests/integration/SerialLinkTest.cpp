@@ -2,8 +2,10 @@
 // in Initial/Ports.ini), the frame receiver checks and decodes what arrives.
 
 #include "KzsimRunner.h"
+#include "UnprivilegedUser.h"
 
 #include "link/FrameReceiver.h"
+#include "link/PortOpenMessage.h"
 #include "link/QtSerialPort.h"
 #include "live/LiveFeed.h"
 #include "live/LiveRecord.h"
@@ -11,9 +13,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kz;
 using namespace kz::test;
@@ -236,13 +245,17 @@ private slots:
     void openFailureNamesPortAndDevice_data()
     {
         QTest::addColumn<QString>("pinnedTo"); // relative to the temporary home
-        QTest::newRow("missing device") << QStringLiteral("no/such/tty");
-        QTest::newRow("not a terminal") << QStringLiteral("plain.txt");
+        QTest::addColumn<SerialPort::OpenFailure>("kind");
+        QTest::newRow("missing device")
+            << QStringLiteral("no/such/tty") << SerialPort::OpenFailure::notFound;
+        QTest::newRow("not a terminal")
+            << QStringLiteral("plain.txt") << SerialPort::OpenFailure::other;
     }
 
     void openFailureNamesPortAndDevice()
     {
         QFETCH(QString, pinnedTo);
+        QFETCH(SerialPort::OpenFailure, kind);
         QTemporaryDir home;
         QVERIFY(home.isValid());
         QFile plain(home.filePath(QStringLiteral("plain.txt")));
@@ -259,8 +272,67 @@ private slots:
         QVERIFY2(port.errorString().startsWith(QStringLiteral("COM3 (") + device + u')'),
                  qPrintable(port.errorString()));
         QVERIFY(port.errorString().size() > device.size() + 10); // a reason follows
+        QCOMPARE(port.lastOpenError().kind, kind);
+        QVERIFY(!port.lastOpenError().reason.isEmpty());
         QVERIFY(port.readAll().isEmpty());
         QCOMPARE(lostSpy.count(), 0);
+    }
+
+    // A pty stands in for a USB adapter that the system refuses: one another port holds, and
+    // one whose permission bits shut the user out (as /dev/ttyUSB0 does a user outside dialout).
+    void refusedDeviceNamesTheCause_data()
+    {
+        QTest::addColumn<bool>("heldByAnotherPort");
+        QTest::addColumn<SerialPort::OpenFailure>("kind");
+        QTest::addColumn<QString>("message"); // %1: the pty
+        QTest::newRow("in use") << true << SerialPort::OpenFailure::busy << QString();
+        QTest::newRow("permission denied")
+            << false << SerialPort::OpenFailure::permissionDenied
+            << QStringLiteral("COM1 (%1): permission denied. Add your user to the group that owns "
+                              "the device (dialout) and log in again.");
+    }
+
+    void refusedDeviceNamesTheCause()
+    {
+        QFETCH(bool, heldByAnotherPort);
+        QFETCH(SerialPort::OpenFailure, kind);
+        QFETCH(QString, message);
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        QVERIFY(master >= 0);
+        const auto closeMaster = qScopeGuard([master] { ::close(master); });
+        QVERIFY(::grantpt(master) == 0 && ::unlockpt(master) == 0);
+        const QString pty = QString::fromLocal8Bit(::ptsname(master));
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QVERIFY(pinPort(home, 1, pty));
+
+        QtSerialPort holder(home.path());
+        QtSerialPort port(home.path());
+        if (heldByAnotherPort) {
+            QVERIFY2(holder.open(), qPrintable(holder.errorString()));
+            QVERIFY(!port.open());
+        } else {
+            QVERIFY(::chmod(qPrintable(pty), 0) == 0);
+            // Ports.ini must stay readable for the unprivileged user.
+            QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::ReadOther |
+                                                           QFile::ExeOther));
+            const UnprivilegedUser user;
+            const int probe = ::open(qPrintable(pty), O_RDONLY | O_NOCTTY);
+            if (probe >= 0) {
+                ::close(probe);
+                QSKIP("permission bits do not bind this process (root that cannot drop to "
+                      "nobody)");
+            }
+            QCOMPARE(errno, EACCES);
+            QVERIFY(!port.open());
+        }
+        QVERIFY(!port.isOpen());
+        QCOMPARE(port.lastOpenError().kind, kind);
+        const QString text = PortOpenMessage::text(port.description(), port.lastOpenError());
+        QVERIFY2(text.startsWith(QStringLiteral("COM1 (%1): ").arg(pty)), qPrintable(text));
+        if (!message.isEmpty())
+            QCOMPARE(text, message.arg(pty));
     }
 
     void refusesWhatItCannotDo()

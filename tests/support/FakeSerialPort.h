@@ -32,8 +32,10 @@ public:
         calls << QStringLiteral("open");
         if (!openError.isEmpty()) {
             error = openError;
+            failure = {openFailure, openError, openGroup};
             return false;
         }
+        failure = {};
         opened = true;
         return true;
     }
@@ -55,6 +57,7 @@ public:
         return out;
     }
     QString errorString() const override { return error; }
+    OpenError lastOpenError() const override { return failure; }
     QString description() const override { return QStringLiteral("COM%1 (fake)").arg(number); }
     bool deviceAvailable() const override { return present; }
 
@@ -78,7 +81,9 @@ public:
     // The device is there again; the port stays closed until someone opens it.
     void replug() { present = true; }
 
-    QString openError; // non-empty: open() fails with this text
+    QString openError; // non-empty: open() fails with this text as the system's reason
+    OpenFailure openFailure = OpenFailure::other; // of that kind
+    QString openGroup;                            // naming this group, for permissionDenied
     QStringList calls;
 
 private:
@@ -86,6 +91,7 @@ private:
     bool opened = false;
     bool present = true;
     QString error;
+    OpenError failure;
     QByteArray pending;
 };
 

@@ -73,11 +73,11 @@ TEST_F(LinkSessionTest, StartSetsUpThePortInOrder)
     EXPECT_FALSE(session.watchdog().isActive()) << "only received bytes arm the watchdog";
 }
 
-TEST_F(LinkSessionTest, FailedOpenSignalsThePortsOwnText)
+TEST_F(LinkSessionTest, FailedOpenSignalsThePortAndTheSystemsReason)
 {
-    port.openError = "COM3: no such serial port";
+    port.openError = "Inappropriate ioctl for device";
     EXPECT_FALSE(session.start());
-    EXPECT_EQ(log, QStringList({"error COM3: no such serial port"}));
+    EXPECT_EQ(log, QStringList({"error COM1 (fake): Inappropriate ioctl for device"}));
     EXPECT_FALSE(port.isOpen());
 
     // Another try, once the port is there, works as a first one.

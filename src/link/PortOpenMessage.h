@@ -1,0 +1,21 @@
+#pragma once
+
+#include "link/SerialPort.h"
+
+#include <QString>
+
+namespace kz {
+
+// The text of the "Com port error..." box: the port, the system's reason and, where the cause is
+// plain, what the engineer can do about it on site.
+class PortOpenMessage {
+public:
+    // The group serial adapters belong to on Debian and its relatives; named when the device
+    // does not tell of a group of its own.
+    static inline const QString usualGroup = QStringLiteral("dialout");
+
+    // port: the port as the user knows it, "COM1" or "COM1 (/dev/ttyUSB0)".
+    static QString text(const QString& port, const SerialPort::OpenError& error);
+};
+
+} // namespace kz
