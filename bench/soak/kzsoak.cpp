@@ -44,17 +44,6 @@ namespace {
 
 using namespace kz;
 
-bool pinFirstPort(const QString& home, const QString& device)
-{
-    if (!QDir(home).mkpath(QStringLiteral("Initial")))
-        return false;
-    QFile pins(home + QStringLiteral("/Initial/Ports.ini"));
-    if (!pins.open(QIODevice::WriteOnly))
-        return false;
-    pins.write(QStringLiteral("1=%1\n").arg(device).toUtf8());
-    return true;
-}
-
 QString onlyCapture(const QString& home)
 {
     const QDir folder(home + QStringLiteral("/Recordings"));
@@ -218,7 +207,7 @@ int runSoak(int frames)
                                  QString::number(frames)};
     QProcess simulator;
     const QString pty = kz::test::startOnPty(simulator, options);
-    if (pty.isEmpty() || !pinFirstPort(home.path(), pty))
+    if (pty.isEmpty() || !kz::test::pinFirstPort(home.path(), pty))
         return fail("kzsim did not start on a pty");
     Assistant assistant(home.path());
     Heartbeat heartbeat;
@@ -293,7 +282,7 @@ int runKill(int seconds)
     const QStringList options = {QStringLiteral("--fast")};
     QProcess simulator;
     const QString pty = kz::test::startOnPty(simulator, options);
-    if (pty.isEmpty() || !pinFirstPort(home.path(), pty))
+    if (pty.isEmpty() || !kz::test::pinFirstPort(home.path(), pty))
         return fail("kzsim did not start on a pty");
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
@@ -328,7 +317,7 @@ int runCpu(int seconds, bool countPaints)
     QProcess simulator;
     const QString pty =
         kz::test::startOnPty(simulator, {QStringLiteral("--comp-time"), QStringLiteral("900")});
-    if (pty.isEmpty() || !pinFirstPort(home.path(), pty))
+    if (pty.isEmpty() || !kz::test::pinFirstPort(home.path(), pty))
         return fail("kzsim did not start on a pty");
     Assistant assistant(home.path());
     assistant.start();

@@ -27,18 +27,6 @@ using namespace kz::test;
 class AssistantEndToEndTest : public QObject {
     Q_OBJECT
 
-private:
-    // Pins COM1 of a program folder to the simulator's pty.
-    static bool pinPort(const QTemporaryDir& home, const QString& pty)
-    {
-        if (!QDir(home.path()).mkpath(QStringLiteral("Initial")))
-            return false;
-        QFile pins(home.filePath(QStringLiteral("Initial/Ports.ini")));
-        if (!pins.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return false;
-        return pins.write(QStringLiteral("1=%1\n").arg(pty).toUtf8()) > 0;
-    }
-
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -79,7 +67,7 @@ private slots:
         const QString pty =
             startOnPty(unit, simulator + QStringList{"--fast", "--comp-time", "900"});
         QVERIFY2(!pty.isEmpty(), unit.readAllStandardError().constData());
-        QVERIFY(pinPort(home, pty));
+        QVERIFY(pinFirstPort(home.path(), pty));
 
         const AppFolders folders = AppFolders::fromProgramFolder(home.path());
         ScriptedPrompts prompts;
@@ -127,11 +115,7 @@ private slots:
         const QString pty = startOnPty(
             simulator, {"--fast", "--mode", "heat", "--units", "AB", "--comp-time", "600"});
         QVERIFY2(!pty.isEmpty(), simulator.readAllStandardError().constData());
-        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Initial")));
-        QFile pins(home.filePath(QStringLiteral("Initial/Ports.ini")));
-        QVERIFY(pins.open(QIODevice::WriteOnly));
-        pins.write(QStringLiteral("1=%1\n").arg(pty).toUtf8());
-        pins.close();
+        QVERIFY(pinFirstPort(home.path(), pty));
 
         const AppFolders folders = AppFolders::fromProgramFolder(home.path());
         ScriptedPrompts prompts;
@@ -184,9 +168,7 @@ private slots:
 
             const QString again = startOnPty(simulator, {"--fast", "--mode", "cool"});
             QVERIFY2(!again.isEmpty(), simulator.readAllStandardError().constData());
-            QVERIFY(pins.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            pins.write(QStringLiteral("1=%1\n").arg(again).toUtf8());
-            pins.close();
+            QVERIFY(pinFirstPort(home.path(), again));
             window.findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
             QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
             QTRY_COMPARE_WITH_TIMEOUT(box(0), QStringLiteral("Cool"), 15000);

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -60,6 +62,18 @@ inline QString startOnPty(QProcess& process, QStringList arguments)
     const QByteArray line = process.readLine().trimmed();
     const QByteArray prefix = "kzsim: pty ";
     return line.startsWith(prefix) ? QString::fromUtf8(line.mid(prefix.size())) : QString();
+}
+
+// Pins COM1 of the program folder `home` to `device` (the simulator's pty or its link), as an
+// administrator does in Initial/Ports.ini.
+inline bool pinFirstPort(const QString& home, const QString& device)
+{
+    if (!QDir(home).mkpath(QStringLiteral("Initial")))
+        return false;
+    QFile pins(QDir(home).filePath(QStringLiteral("Initial/Ports.ini")));
+    if (!pins.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return pins.write(QStringLiteral("1=%1\n").arg(device).toUtf8()) > 0;
 }
 
 struct SentFrame {

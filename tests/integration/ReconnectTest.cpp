@@ -56,11 +56,7 @@ private slots:
         QTemporaryDir home;
         QVERIFY(home.isValid());
         const QString link = home.filePath(QStringLiteral("ttyKZ"));
-        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Initial")));
-        QFile pins(home.filePath(QStringLiteral("Initial/Ports.ini")));
-        QVERIFY(pins.open(QIODevice::WriteOnly));
-        pins.write(QStringLiteral("1=%1\n").arg(link).toUtf8());
-        pins.close();
+        QVERIFY(pinFirstPort(home.path(), link));
 
         QProcess simulator;
         const auto stopSimulator = qScopeGuard([&simulator] {
