@@ -1,6 +1,7 @@
-# The Debian package: the four programs, the menu entry and its icon, and the two files Debian
-# asks of every package. `cmake --build build --target package` (or scripts/package.sh) writes
-# build/kzenta_<version>_<arch>.deb. Tests and benchmarks are never installed.
+# The Debian package: the four programs and their manual pages, the menu entry and its icon, and
+# the two files Debian asks of every package. `cmake --build build --target package` (or
+# scripts/package.sh) writes build/kzenta_<version>_<arch>.deb. Tests and benchmarks are never
+# installed.
 include(GNUInstallDirs)
 
 set(KZ_PACKAGE_MAINTAINER "OskelAir Service Tools <service-tools@oskelair.example>"
@@ -26,6 +27,21 @@ if(kzGzipFailed)
 endif()
 install(FILES ${kzPackaging}/copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# A manual page for each program, compressed the same way. They are compressed when CMake
+# configures, so an edited page makes the next build configure again.
+foreach(kzProgram kzenta kzsim kzdecode kzreport)
+    set(kzPage ${kzPackaging}/man/${kzProgram}.1)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kzPage})
+    execute_process(COMMAND gzip -9 -n -c ${kzPage}
+                    OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/packaging/${kzProgram}.1.gz
+                    RESULT_VARIABLE kzGzipFailed)
+    if(kzGzipFailed)
+        message(FATAL_ERROR "gzip could not compress the manual page ${kzPage}")
+    endif()
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/${kzProgram}.1.gz
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_SOURCE_GENERATOR "")

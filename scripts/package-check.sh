@@ -2,8 +2,8 @@
 # `condition && pass || fail` below is safe: pass only echoes and never fails.
 # shellcheck disable=SC2015
 # Builds the Debian package and checks it the way CI does:
-#   - its files: the four programs in /usr/bin and nothing else there, the menu entry, the icon,
-#     the copyright and changelog; everything under /usr and owned by root;
+#   - its files: the four programs in /usr/bin and nothing else there, their manual pages, the
+#     menu entry, the icon, the copyright and changelog; everything under /usr and owned by root;
 #   - its control fields: name, version from CMake, Depends worked out from the libraries;
 #   - the menu entry (desktop-file-validate) and lintian (an error fails; warnings are listed);
 #   - then installs it with apt-get and starts the installed programs: kzenta offscreen for a
@@ -40,6 +40,8 @@ required_files=(
     ./usr/share/applications/kzenta.desktop
     ./usr/share/icons/hicolor/scalable/apps/kzenta.svg
     ./usr/share/doc/kzenta/copyright ./usr/share/doc/kzenta/changelog.gz
+    ./usr/share/man/man1/kzenta.1.gz ./usr/share/man/man1/kzsim.1.gz
+    ./usr/share/man/man1/kzdecode.1.gz ./usr/share/man/man1/kzreport.1.gz
 )
 # Libraries the programs link against; dpkg-shlibdeps must have found each of them.
 required_depends=(libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6
