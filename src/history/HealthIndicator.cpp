@@ -32,7 +32,9 @@ HealthIndicator::HealthIndicator(QWidget* parent) : QLabel(parent)
 void HealthIndicator::showHealth(const ConnectionHealth& health, qint64 nowMs)
 {
     setSteadyText(this, health.text(nowMs));
-    setToolTip(health.advice(nowMs));
+    const QString advice = health.advice(nowMs);
+    if (toolTip() != advice)
+        setToolTip(advice);
     const ConnectionHealth::State state = health.state(nowMs);
     if (state == shown)
         return;
