@@ -1,5 +1,6 @@
 // The tools read a capture the assistant recorded as they read any byte stream; a recording
 // killed mid-session leaves a capture they read up to what was put on the disk.
+#include "ToolProcess.h"
 #include "history/CaptureFile.h"
 #include "history/CaptureRecorder.h"
 
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,24 +23,18 @@ namespace {
 
 QByteArray simulated(int frames)
 {
-    QProcess process;
-    process.start(QStringLiteral(KZSIM_PATH),
-                  {QStringLiteral("--fast"), QStringLiteral("--comp-time"), QStringLiteral("900"),
-                   QStringLiteral("--stdout"), QStringLiteral("--count"), QString::number(frames)});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return process.readAllStandardOutput();
+    const test::ToolRun run =
+        test::simulatorStream({QStringLiteral("--comp-time"), QStringLiteral("900"),
+                               QStringLiteral("--count"), QString::number(frames)});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    return run.output;
 }
 
 QByteArray run(const char* tool, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QString::fromLatin1(tool), arguments);
-    EXPECT_TRUE(process.waitForStarted());
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
+    const test::ToolRun done = test::runTool(QString::fromLatin1(tool), arguments);
+    EXPECT_EQ(done.exitCode, 0) << done.errors.toStdString();
+    return done.output;
 }
 
 QString writeRaw(const QTemporaryDir& dir, const QByteArray& bytes)

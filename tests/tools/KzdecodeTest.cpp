@@ -1,3 +1,4 @@
+#include "ToolProcess.h"
 #include "link/FrameFormat.h"
 #include "live/LiveRecord.h"
 #include "live/LiveRecordJson.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -56,17 +56,12 @@ struct Outcome {
 // Runs kzdecode on a file, or on standard input when the capture is given instead.
 Outcome runKzdecode(const QStringList& arguments, const QByteArray& standardInput = {})
 {
-    QProcess process;
-    process.start(QStringLiteral(KZDECODE_PATH), arguments);
-    EXPECT_TRUE(process.waitForStarted());
-    process.write(standardInput);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(30000));
-
+    const kz::test::ToolRun tool =
+        kz::test::runTool(QStringLiteral(KZDECODE_PATH), arguments, standardInput);
     Outcome run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.errors = process.readAllStandardError();
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+    run.exitCode = tool.exitCode;
+    run.errors = tool.errors;
+    for (const QByteArray& line : tool.output.split('\n')) {
         if (line.isEmpty())
             continue;
         QJsonParseError error;
@@ -230,12 +225,9 @@ TEST(Kzdecode, RecordedSimulatorCaptureDecodesClean)
 // The simulated unit's stream, as kzsim writes it to standard output.
 QByteArray simulatedCapture(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KZSIM_PATH),
-                  QStringList{QStringLiteral("--fast"), QStringLiteral("--stdout")} + arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
+    const kz::test::ToolRun run = kz::test::simulatorStream(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    return run.output;
 }
 
 QString monitorText(const QJsonObject& line, const char* array, int index)

@@ -1,3 +1,4 @@
+#include "ToolProcess.h"
 #include "systest/CriteriaFile.h"
 
 #include <QByteArray>
@@ -34,14 +35,10 @@ constexpr int firstUnitRow(int unit)
 // A steady run of the simulated unit, with the compressor past the default start delay at once.
 QByteArray simulate(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KZSIM_PATH),
-                  QStringList{QStringLiteral("--fast"), QStringLiteral("--comp-time"),
-                              QStringLiteral("900"), QStringLiteral("--stdout")} +
-                      arguments);
-    EXPECT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
+    const kz::test::ToolRun run = kz::test::simulatorStream(
+        QStringList{QStringLiteral("--comp-time"), QStringLiteral("900")} + arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    return run.output;
 }
 
 struct Outcome {
@@ -69,17 +66,12 @@ struct Outcome {
 
 Outcome runKzreport(const QStringList& arguments, const QByteArray& standardInput = {})
 {
-    QProcess process;
-    process.start(QStringLiteral(KZREPORT_PATH), arguments);
-    EXPECT_TRUE(process.waitForStarted());
-    process.write(standardInput);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(30000));
-
+    const kz::test::ToolRun tool =
+        kz::test::runTool(QStringLiteral(KZREPORT_PATH), arguments, standardInput);
     Outcome run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.output = process.readAllStandardOutput();
-    run.errors = process.readAllStandardError();
+    run.exitCode = tool.exitCode;
+    run.output = tool.output;
+    run.errors = tool.errors;
     if (run.exitCode == 0) {
         EXPECT_EQ(run.output.count('\n'), 1) << "one line";
         QJsonParseError error;
