@@ -253,14 +253,17 @@ void MainWindow::buildRecordingEntries(QMenu* menu)
     });
 }
 
+// Start and Pause come from the menu and from the engineering monitor alike. Either ends the
+// watching for a lost device: the engineer has taken the port in hand.
 void MainWindow::startCommand()
 {
     if (!replay.isActive()) {
         session.start();
-        return;
+    } else {
+        replay.start();
+        showReplayState();
     }
-    replay.start();
-    showReplayState();
+    reconnect.stop();
 }
 
 void MainWindow::pauseCommand()
@@ -268,11 +271,13 @@ void MainWindow::pauseCommand()
     if (replay.isActive()) {
         replay.pause();
         showReplayState();
-        return;
+    } else {
+        session.closePort();
+        recorder.end();
+        indicators.testPaused();
     }
-    session.closePort();
-    recorder.end();
-    indicators.testPaused();
+    reconnect.stop();
+    health.closed();
 }
 
 void MainWindow::replayRecording()
@@ -579,13 +584,6 @@ void MainWindow::connectHealthAndReconnect()
         reconnect.setEnabled(on);
         SettingsFiles::storeReconnectAutomatically(on);
     });
-    for (const char* name : {"Menu_Start", "Menu_Pause"})
-        connect(findChild<QAction*>(QString::fromLatin1(name)), &QAction::triggered, &reconnect,
-                &ReconnectWatcher::stop);
-    connect(findChild<QAction*>(QStringLiteral("Menu_Pause")), &QAction::triggered, this,
-            [this] { health.closed(); });
-    connect(monitor, &EngineeringMonitor::startRequested, &reconnect, &ReconnectWatcher::stop);
-    connect(monitor, &EngineeringMonitor::pauseRequested, &reconnect, &ReconnectWatcher::stop);
     connect(&session, &LinkSession::paused, this, [this] { health.closed(); });
 
     tmrHealth.setObjectName(QStringLiteral("tmrHealth"));

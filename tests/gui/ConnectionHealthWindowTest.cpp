@@ -10,6 +10,7 @@
 #include "settings/AppFolders.h"
 #include "settings/SettingsFiles.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,14 @@ private:
     }
     template <typename T> T* child(const QString& name) { return window->findChild<T*>(name); }
     QAction* action(const char* name) { return child<QAction>(QString::fromLatin1(name)); }
+    // What the engineer uses: a menu entry, or a button of the engineering monitor.
+    void use(const QString& control)
+    {
+        if (auto* button = child<QAbstractButton>(control))
+            button->click();
+        else
+            child<QAction>(control)->trigger();
+    }
     QString statusText() { return child<QLabel>(QStringLiteral("StatusBar1_1"))->text(); }
     HealthIndicator* indicator()
     {
@@ -72,6 +81,8 @@ private slots:
         QTest::newRow("leaves it be") << QString() << true;
         QTest::newRow("pauses") << QStringLiteral("Menu_Pause") << false;
         QTest::newRow("starts again by hand") << QStringLiteral("Menu_Start") << false;
+        QTest::newRow("pauses on the monitor") << QStringLiteral("Pause_Cmd") << false;
+        QTest::newRow("starts on the monitor") << QStringLiteral("Start_Cmd") << false;
         QTest::newRow("turns the setting off") << QStringLiteral("mnuReconnect") << false;
     }
     void unplugAndReplug()
@@ -91,7 +102,7 @@ private slots:
         window->reconnectWatcher().poll(); // not back yet
         QVERIFY(!port->isOpen());
         if (!engineer.isEmpty())
-            child<QAction>(engineer)->trigger();
+            use(engineer);
         const bool openAfterAction = port->isOpen();
         port->replug();
 
@@ -137,6 +148,28 @@ private slots:
         action("mnuReconnect")->trigger();
         load();
         QVERIFY(action("mnuReconnect")->isChecked());
+    }
+
+    void pauseShowsThePortClosed_data()
+    {
+        QTest::addColumn<QString>("pause");
+        QTest::newRow("menu") << QStringLiteral("Menu_Pause");
+        QTest::newRow("monitor") << QStringLiteral("Pause_Cmd");
+    }
+    void pauseShowsThePortClosed()
+    {
+        QFETCH(QString, pause);
+        load();
+        action("Menu_Start")->trigger();
+        port->deliver(test::frameBytes(1, {{36, 64 + 75}}));
+        window->tmrHealth_Timer();
+        QCOMPARE(indicator()->state(), ConnectionHealth::State::green);
+        use(pause);
+        QVERIFY(!port->isOpen());
+        window->tmrHealth_Timer();
+        QCOMPARE(indicator()->state(), ConnectionHealth::State::off);
+        QVERIFY2(indicator()->text().contains(QStringLiteral("closed")),
+                 qPrintable(indicator()->text()));
     }
 
     void indicatorAndDimming()
