@@ -3,6 +3,7 @@
 #include "LogCategories.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <iterator>
@@ -41,6 +42,13 @@ QByteArray CaptureFile::markLine(Mark mark)
 
 std::optional<CaptureFile::Capture> CaptureFile::read(const QString& capturePath, QString* error)
 {
+    // A folder, a FIFO or a device is no capture, and opening a FIFO would wait for a writer.
+    const QFileInfo info(capturePath);
+    if (info.exists() && !info.isFile()) {
+        if (error)
+            *error = QStringLiteral("it is not a regular file");
+        return std::nullopt;
+    }
     QFile file(capturePath);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

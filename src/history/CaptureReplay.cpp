@@ -3,6 +3,7 @@
 #include "LogCategories.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -11,13 +12,20 @@ namespace kz {
 
 namespace {
 
-// Bytes handed on in one signal: a long stretch that came all at once still goes in pieces the
-// receiver and the display take in their stride.
-constexpr qint64 maxPiece = 4096;
+// "2026-12-12_14-03-55.kzcap" or "2026-12-12_14-03-55_2.kzcap", as the recorder names them.
+QDateTime timeInName(const QString& fileName)
+{
+    static const QRegularExpression stamp(
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2})(_\\d+)?\\.kzcap$"));
+    const QRegularExpressionMatch match = stamp.match(fileName);
+    if (!match.hasMatch())
+        return {};
+    return QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+}
 
 } // namespace
 
-CaptureReplay::CaptureReplay(QObject* parent) : QObject(parent)
+CaptureReplay::CaptureReplay(QObject* parent) : ByteSource(parent)
 {
     ticker.setObjectName(QStringLiteral("tmrReplay"));
     ticker.setInterval(tickMs);
@@ -34,12 +42,16 @@ void CaptureReplay::setClock(Clock newClock)
 
 bool CaptureReplay::open(const QString& capturePath, QString* error)
 {
-    stop();
     std::optional<CaptureFile::Capture> read = CaptureFile::read(capturePath, error);
     if (!read)
         return false;
+    stop();
     capture = std::move(*read);
-    captureName = QFileInfo(capturePath).fileName();
+    const QFileInfo info(capturePath);
+    captureName = info.fileName();
+    recorded = timeInName(captureName);
+    if (!recorded.isValid())
+        recorded = info.lastModified().addMSecs(-arrivalMs(capture.bytes.size()));
     loaded = true;
     next = 0;
     replayAtResume = 0;
@@ -51,9 +63,10 @@ bool CaptureReplay::open(const QString& capturePath, QString* error)
 void CaptureReplay::setSpeed(int speed)
 {
     const qint64 now = replayClockMs();
-    factor = std::max(1, speed);
+    factor = std::max(fastest, speed);
     replayAtResume = now;
     clockAtResume = clock();
+    ticker.setInterval(factor == fastest ? 0 : tickMs);
 }
 
 void CaptureReplay::start()
@@ -80,34 +93,51 @@ void CaptureReplay::stop()
     loaded = false;
     ticker.stop();
     capture = {};
+    pending.clear();
+    next = 0;
+}
+
+QByteArray CaptureReplay::readAll()
+{
+    return std::exchange(pending, QByteArray());
 }
 
 qint64 CaptureReplay::replayClockMs() const
 {
     if (!running)
         return replayAtResume;
-    return replayAtResume + (clock() - clockAtResume) * factor;
+    return replayAtResume + (clock() - clockAtResume) * std::max(1, factor);
+}
+
+// The first byte not yet due; at the fastest speed everything is.
+qint64 CaptureReplay::dueEnd() const
+{
+    const qint64 size = capture.bytes.size();
+    const qint64 limit = std::min(size, next + maxSlice);
+    if (factor == fastest)
+        return limit;
+    const qint64 now = replayClockMs();
+    qint64 end = next;
+    while (end < limit && CaptureFile::arrivalMs(capture, end) <= now)
+        ++end;
+    return end;
 }
 
 void CaptureReplay::tick()
 {
     if (!running)
         return;
-    const qint64 now = replayClockMs();
-    const qint64 size = capture.bytes.size();
-    qint64 end = next;
-    while (end < size && CaptureFile::arrivalMs(capture, end) <= now)
-        ++end;
-    while (next < end) {
-        const qint64 piece = std::min(end - next, maxPiece);
-        const qint64 from = next;
-        next += piece;
-        emit bytesDue(capture.bytes.mid(from, piece));
+    const qint64 end = dueEnd();
+    if (end > next) {
+        pending += capture.bytes.mid(next, end - next);
+        next = end;
+        emit received();
         if (!running)
             return; // a listener paused or stopped the replay
     }
-    if (next >= size) {
-        stop();
+    if (next >= capture.bytes.size()) {
+        running = false;
+        ticker.stop();
         emit finished();
     }
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "history/CaptureFile.h"
+#include "link/ByteSource.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
-#include <QObject>
 #include <QString>
 #include <QTimer>
 
@@ -13,26 +14,45 @@
 namespace kz {
 
 // Plays a capture back at its own pace, or faster: every tick hands on the bytes whose arrival
-// time the replay clock has passed. The clock runs at speed times the wall clock and stands still
-// while paused. Tests give their own clock and call tick() themselves.
-class CaptureReplay : public QObject {
+// time the replay clock has passed, never more than a bounded slice, so the window answers
+// between ticks whatever the times file says. The clock runs at speed times the wall clock and
+// stands still while paused; at the fastest speed every tick hands on one slice and the next tick
+// follows as soon as the window is idle. Tests give their own clock and call tick() themselves.
+class CaptureReplay : public ByteSource {
     Q_OBJECT
 public:
     static constexpr int tickMs = 50;
+    // As fast as the window keeps up.
+    static constexpr int fastest = 0;
+    // Bytes handed on by one tick at most.
+    static constexpr qint64 maxSlice = 16 * 1024;
     using Clock = std::function<qint64()>; // milliseconds, rising
 
     explicit CaptureReplay(QObject* parent = nullptr);
 
     void setClock(Clock clock);
-    // Reads the capture; false, with the reason, when it cannot be read. Does not start.
+    // Reads the capture; false, with the reason, when it cannot be read, and then whatever was
+    // playing plays on. Does not start.
     bool open(const QString& capturePath, QString* error);
+    // 1, 10, 60 times the recorded pace, or fastest.
     void setSpeed(int speed);
     int speed() const { return factor; }
     QString name() const { return captureName; }
+    // When the recording began: from its name as the recorder gives it, else the file's time.
+    QDateTime recordedAt() const { return recorded; }
     bool isActive() const { return loaded; }
-    bool isPaused() const { return loaded && !running; }
+    bool isPaused() const { return loaded && !running && !isFinished(); }
+    // Every byte was handed on; the capture stays loaded until it is stopped or replaced.
+    bool isFinished() const { return loaded && next >= capture.bytes.size(); }
+    // Bytes handed on so far, and of the whole capture.
     qint64 position() const { return next; }
+    qint64 size() const { return capture.bytes.size(); }
+    // When the byte at offset arrived, in milliseconds since the recording began.
+    qint64 arrivalMs(qint64 offset) const { return CaptureFile::arrivalMs(capture, offset); }
     QTimer& tickTimer() { return ticker; }
+
+    QByteArray readAll() override;
+    QString description() const override { return captureName; }
 
 public slots:
     void start();
@@ -42,17 +62,19 @@ public slots:
     void tick();
 
 signals:
-    void bytesDue(const QByteArray& bytes);
     // The whole capture was handed on.
     void finished();
 
 private:
     qint64 replayClockMs() const;
+    qint64 dueEnd() const;
 
     Clock clock;
     QTimer ticker;
     CaptureFile::Capture capture;
     QString captureName;
+    QDateTime recorded;
+    QByteArray pending;
     int factor = 1;
     bool loaded = false;
     bool running = false;

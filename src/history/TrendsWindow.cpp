@@ -60,12 +60,12 @@ std::vector<int> indoorChannels()
 
 } // namespace
 
-TrendsWindow::TrendsWindow(const TrendHistory& history, Prompts& prompts, QWidget* parent)
-    : QWidget(parent, Qt::Window), history(history), prompts(prompts)
+TrendsWindow::TrendsWindow(const TrendHistory& history, Clock clock, Prompts& prompts,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window), history(history), prompts(prompts), clock(std::move(clock))
 {
     setObjectName(QStringLiteral("frmTrends"));
     setWindowTitle(QStringLiteral("Trends"));
-    clock.start();
     tmrRefresh.setObjectName(QStringLiteral("tmrTrendRefresh"));
     tmrRefresh.setInterval(refreshIntervalMs);
     connect(&tmrRefresh, &QTimer::timeout, this, &TrendsWindow::refresh);

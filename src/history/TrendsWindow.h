@@ -2,11 +2,11 @@
 
 #include "history/TrendHistory.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QChart;
@@ -32,10 +32,13 @@ public:
     static constexpr int longestRefreshIntervalMs = 10000;
     static constexpr int spanMinutes[] = {10, 30, 60};
 
-    TrendsWindow(const TrendHistory& history, Prompts& prompts, QWidget* parent = nullptr);
+    using Clock = std::function<std::int64_t()>;
 
-    // The clock the history's samples and marks are taken on, in ms since the window was made.
-    std::int64_t nowMs() const { return clock.elapsed(); }
+    // clock: the one the history's samples and marks are taken on, in milliseconds.
+    TrendsWindow(const TrendHistory& history, Clock clock, Prompts& prompts,
+                 QWidget* parent = nullptr);
+
+    std::int64_t nowMs() const { return clock(); }
     int spanMinutesShown() const;
     // How long the curves take to move by a pixel of the narrowest plot, within the bounds above.
     int refreshIntervalFor(std::int64_t spanMs) const;
@@ -70,7 +73,7 @@ private:
 
     const TrendHistory& history;
     Prompts& prompts;
-    QElapsedTimer clock;
+    Clock clock;
     QTimer tmrRefresh;
     QComboBox* cmbTrendSpan = nullptr;
     QWidget* chartArea = nullptr;

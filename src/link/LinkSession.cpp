@@ -87,14 +87,21 @@ void LinkSession::selectPortByList(int position)
 
 void LinkSession::receiveEvent()
 {
-    const QByteArray bytes = port.readAll();
+    takeBytes(port.readAll());
+}
+
+void LinkSession::takeBytes(const QByteArray& bytes)
+{
     if (bytes.isEmpty())
         return;
     emit bytesArrived();
     emit bytesReceived(bytes);
     emit bytesCounted(static_cast<int>(bytes.size()));
     Timer2.start(watchdogMs);
-    frameReceiver.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (bytesSink)
+        bytesSink(bytes);
+    else
+        frameReceiver.feed(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 void LinkSession::Timer2_Timer()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 namespace kz {
 
 class SerialPort;
@@ -23,6 +25,9 @@ public:
     SerialPort& serialPort() { return port; }
     QTimer& watchdog() { return Timer2; }
     int checkedPortItem() const { return portItem; }
+    // Where received bytes go once counted; the receiver unless set (the session's test clock
+    // feeds it in pieces of its own).
+    void setSink(std::function<void(const QByteArray&)> sink) { bytesSink = std::move(sink); }
 
 public slots:
     // Menu_Start / Start_Cmd. false when the port could not be opened (portError was sent).
@@ -42,6 +47,8 @@ public slots:
     // Receive event and watchdog tick; public so tests can drive them without waiting.
     void receiveEvent();
     void Timer2_Timer();
+    // Bytes from any source, handled as the port's are: counted, watched for, passed on.
+    void takeBytes(const QByteArray& bytes);
 
 signals:
     void started();
@@ -68,6 +75,7 @@ private:
     FrameReceiver& frameReceiver;
     QTimer Timer2;
     int portItem = 1;
+    std::function<void(const QByteArray&)> bytesSink;
 };
 
 } // namespace kz

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "link/ByteSource.h"
+
 #include <QByteArray>
-#include <QObject>
 #include <QString>
 
 namespace kz {
@@ -9,14 +10,14 @@ namespace kz {
 // The serial line to the outdoor unit, reduced to what the program does with it: pick a port
 // number, open it receive-only at 1200,n,8,1, be told when bytes arrive, read them all, close.
 // Nothing is ever transmitted. Implementations deliver received() on the UI thread.
-class SerialPort : public QObject {
+class SerialPort : public ByteSource {
     Q_OBJECT
 public:
     static constexpr int firstPort = 1;
     static constexpr int lastPort = 16;
     static inline const QString lineSettings = QStringLiteral("1200,n,8,1");
 
-    using QObject::QObject;
+    using ByteSource::ByteSource;
 
     // 1..16; anything else is refused. Takes effect at the next open().
     virtual bool setPortNumber(int number) = 0;
@@ -41,7 +42,7 @@ public:
 
     virtual void clearInput() = 0;
     // Every byte received so far, unchanged; empty when none or when closed.
-    virtual QByteArray readAll() = 0;
+    QByteArray readAll() override = 0;
 
     // Why the last open failed or why the port was closed under us.
     virtual QString errorString() const = 0;
@@ -49,14 +50,12 @@ public:
     virtual OpenError lastOpenError() const = 0;
 
     // The port for messages: "COM1", or "COM1 (/dev/ttyUSB0)" where a device stands behind it.
-    virtual QString description() const { return QStringLiteral("COM%1").arg(portNumber()); }
+    QString description() const override { return QStringLiteral("COM%1").arg(portNumber()); }
     // Whether the device last opened is there again (same path; for a USB adapter also the same
     // vendor, product and serial number), so that reopening it is worth a try.
     virtual bool deviceAvailable() const { return true; }
 
 signals:
-    // At least one byte is waiting (threshold 1).
-    void received();
     // The device went away while open (adapter unplugged): the port is closed now and
     // errorString() says what happened.
     void connectionLost();

@@ -151,6 +151,7 @@ struct RowHeight {
 constexpr RowHeight rowHeights[] = {{5, 20}, {46, 20}, {56, 32}};
 
 constexpr double columnWidth = 10;
+constexpr const char* replayNoteCell = "A64";
 constexpr int columnI = 8;
 constexpr double columnIWidth = 14;
 
@@ -392,6 +393,18 @@ std::array<QString, 2> ReportLayout::laterModels(const ReportInputs& inputs)
     return {inputs.models[4], inputs.models[5]};
 }
 
+// A test replayed from a capture says so below the form, left aligned on one line: the
+// customer's copy must not pass a replay off as a measurement taken that day.
+static void addReplayNote(ReportSheet& sheet, const QString& replayedFrom)
+{
+    if (replayedFrom.isEmpty())
+        return;
+    const std::optional<SheetRange> at = SheetRange::parse(QString::fromLatin1(replayNoteCell));
+    SheetCell& cell = sheet.cell(at->firstRow, at->firstCol);
+    cell.text = QStringLiteral("Replayed from %1").arg(replayedFrom);
+    cell.style.hAlign = HAlign::left;
+}
+
 ReportSheet ReportLayout::build(const ReportInputs& inputs)
 {
     ReportSheet sheet;
@@ -401,6 +414,7 @@ ReportSheet ReportLayout::build(const ReportInputs& inputs)
     for (const Step& step : layoutSteps)
         applyStep(sheet, step, inputs);
     settleMergedBorders(sheet);
+    addReplayNote(sheet, inputs.replayedFrom);
     return sheet;
 }
 

@@ -24,6 +24,7 @@ struct ReportInputs {
     QDateTime at;                           // when the report is made
     QByteArray logoPng;                     // imgOskelLogo, at A1
     QByteArray unitPng;                     // imgZuzEvoraz, at D59
+    QString replayedFrom;                   // the capture a replayed test came from; "" live
 
     static GridTexts gridTexts(const ReportGridModel& grid);
 };

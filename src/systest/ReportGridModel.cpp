@@ -63,7 +63,11 @@ void ReportGridModel::build(const ReportHeaders& headers)
         row.fill(QString());
     for (auto& row : marks)
         row.fill(Mark::none);
+    relabel(headers);
+}
 
+void ReportGridModel::relabel(const ReportHeaders& headers)
+{
     texts[0][0] = headers.unit;
     texts[0][1] = headers.testTimes;
     for (std::size_t s = 0; s < headers.steps.size(); ++s)

@@ -53,6 +53,8 @@ public:
 
     // Clears every text and mark and lays out headers, group labels and quantity names.
     void build(const ReportHeaders& headers);
+    // Only the headers and group labels, in other words; the values and marks stay.
+    void relabel(const ReportHeaders& headers);
 
     // Cells outside the grid read as "" / none and ignore writes.
     QString text(int row, int column) const;

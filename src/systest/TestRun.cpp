@@ -32,7 +32,8 @@ TestRun::State TestRun::state() const
 void TestRun::setHeaders(const ReportHeaders& newHeaders)
 {
     headers = newHeaders;
-    BuildReportGrid();
+    reportGrid.relabel(headers);
+    emit gridChanged();
 }
 
 void TestRun::BuildReportGrid()
@@ -128,8 +129,19 @@ void TestRun::EvaluateTest()
 // whose start conditions were never checked again.
 void TestRun::Menu_Retest_Click()
 {
+    clearResult(QStringLiteral("Running retest"));
+}
+
+void TestRun::discard(const QString& reason)
+{
+    qCInfo(lcTest) << "test discarded:" << reason;
+    clearResult(reason);
+}
+
+void TestRun::clearResult(const QString& status)
+{
     setConclusion(QString(), DisplayColour::Black);
-    emit statusText(QStringLiteral("Running retest"));
+    emit statusText(status);
     emit reportTabPictureChanged(QStringLiteral("error"));
     emit troubleShootingTabPictureChanged(QStringLiteral("error"));
     lastVerdict = TestVerdict{};

@@ -47,8 +47,13 @@ public:
     const QString& conclusion() const { return conclusionText; }
     DisplayColour conclusionColour() const { return conclusionTextColour; }
 
-    // The headers of the report grid from now on; rebuilds the grid.
+    // The headers of the report grid from now on. Only the labels change: the steps already
+    // taken, the averages, the marks and the conclusion stay what they were measured as.
     void setHeaders(const ReportHeaders& headers);
+    // Ends the test and clears its result as a retest does, with the reason in the status bar:
+    // the data it was taking no longer belong to it (another source, another unit, too long
+    // without data).
+    void discard(const QString& reason);
 
 public slots:
     // Run for every good frame, before it is decoded.
@@ -80,6 +85,7 @@ private:
     void finishTest();
     void EvaluateTest();
     void setConclusion(const QString& text, DisplayColour colour);
+    void clearResult(const QString& status);
 
     LiveRecord& record;
     const Criteria& criteria;

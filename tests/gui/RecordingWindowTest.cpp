@@ -122,33 +122,48 @@ private slots:
         }
     }
 
+    // The replay takes the port's place and says so where no other message can take its place:
+    // a field of the status bar and the title. Pause holds it and lets it go on; Esc ends it.
     void replayAtSixtyRunsThroughTheFeedWithThePortClosed()
     {
         const int frames = 3;
         prompts.openAnswers << writeCapture(frames);
-        QSignalSpy decoded(&window->liveFeed(), &LiveFeed::decoded);
+        QSignalSpy decoded(&window->session(), &Session::decoded);
         action("Menu_Start")->trigger();
         QVERIFY(port->isOpen());
 
         action("mnuReplaySpeed_60")->trigger();
+        QVERIFY(!action("mnuStopReplay")->isEnabled());
         action("mnuReplayRecording")->trigger();
         QCOMPARE(prompts.openDialogs.size(), 1);
         QVERIFY(!port->isOpen());
-        QCOMPARE(statusText(), QStringLiteral("Replaying short.kzcap \u00d760"));
-        QCOMPARE(window->minuteTimer().interval(), 1000);
+        auto* field = window->findChild<QLabel*>(QStringLiteral("StatusBar1_replay"));
+        QVERIFY(field->isVisibleTo(window.get()));
+        QVERIFY2(field->text().startsWith(QStringLiteral("Replay: short.kzcap")),
+                 qPrintable(field->text()));
+        QVERIFY(window->windowTitle().startsWith(QStringLiteral("Replay: short.kzcap")));
+        QVERIFY(action("mnuStopReplay")->isEnabled());
 
         action("Menu_Pause")->trigger();
         QVERIFY(window->captureReplay().isPaused());
-        QVERIFY(statusText().contains(QStringLiteral("paused")));
-        action("Menu_Start")->trigger();
-        QVERIFY(!port->isOpen());
+        QVERIFY(field->text().contains(QStringLiteral("paused")));
+        action("Menu_Pause")->trigger();
         QVERIFY(!window->captureReplay().isPaused());
 
         // Two seconds of capture take about 33 ms at 60 times.
         QTRY_COMPARE_WITH_TIMEOUT(decoded.count(), frames, 5000);
-        QTRY_VERIFY(!window->captureReplay().isActive());
-        QCOMPARE(window->minuteTimer().interval(), 60000);
+        QTRY_VERIFY(window->captureReplay().isFinished());
         QCOMPARE(statusText(), QStringLiteral("Replay of short.kzcap finished"));
+        QVERIFY(field->text().contains(QStringLiteral("finished")));
+
+        QCOMPARE(action("mnuStopReplay")->shortcut(), QKeySequence(Qt::Key_Escape));
+        action("mnuStopReplay")->trigger();
+        QVERIFY(!window->session().replaying());
+        QVERIFY(!field->isVisibleTo(window.get()));
+        QVERIFY(!window->windowTitle().startsWith(QStringLiteral("Replay")));
+        QVERIFY(!port->isOpen());
+        action("Menu_Start")->trigger();
+        QVERIFY(port->isOpen());
     }
 
     void anUnreadableCaptureIsRefusedAndNothingReplays()

@@ -203,7 +203,9 @@ private slots:
         QCOMPARE(window->systemTest().testStep(), 0);
     }
 
-    void pauseClosesThePortButTheTestGoesOn()
+    // The test is kept through a pause; its minute holds until fresh frames come (the session's
+    // own tests follow the clock).
+    void pauseClosesThePortAndKeepsTheTest()
     {
         startTest();
         window->systemTest().tmr1Min_Timer();
@@ -212,8 +214,7 @@ private slots:
         QCOMPARE(window->tabPicture(1), QStringLiteral("error"));
         QCOMPARE(statusText(), QStringLiteral("Test running paused"));
         QVERIFY(window->minuteTimer().isActive());
-        window->systemTest().tmr1Min_Timer();
-        QCOMPARE(statusText(), QStringLiteral("Test step: 2 / 5 ..."));
+        QCOMPARE(window->systemTest().testStep(), 1);
 
         action("Menu_Pause")->trigger(); // already closed: only picture and text
         QCOMPARE(statusText(), QStringLiteral("Test running paused"));

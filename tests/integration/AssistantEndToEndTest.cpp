@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -73,7 +74,11 @@ private slots:
         ScriptedPrompts prompts;
         {
             MainWindow window(folders, new QtSerialPort(folders.programFolder), prompts);
-            window.minuteTimer().setInterval(150);
+            // The session's clock runs a hundred times fast: five minutes of test in three
+            // seconds, with the frames still fresh within its watchdog.
+            QElapsedTimer fast;
+            fast.start();
+            window.session().setClock([&fast] { return fast.elapsed() * 100; });
             window.findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
             QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
             auto* label = window.findChild<QLabel*>(QStringLiteral("lblOperationConlusion_0"));

@@ -1,6 +1,6 @@
-// kzreport and the main window on the same capture: the window receives the bytes through its
-// port in line-time order with the minute ticks at the same byte positions kzreport uses, and
-// both must come to the same conclusion, grid and marks.
+// kzreport and the main window on the same capture: both run the same session on line time, the
+// window replaying the capture from its menu, and both must come to the same conclusion, grid
+// and marks.
 #include "FakeSerialPort.h"
 #include "KzsimRunner.h"
 #include "ScriptedPrompts.h"
@@ -27,8 +27,6 @@ using namespace kz::test;
 
 namespace {
 
-constexpr qsizetype minuteBytes = 7200; // 60 s at 120 bytes a second
-constexpr qsizetype piece = 512;
 
 QJsonObject runKzreport(const QString& capture)
 {
@@ -53,30 +51,6 @@ QString markOf(const FlexGrid& grid, int row, int column)
 
 class ReplayAgreesWithWindowTest : public QObject {
     Q_OBJECT
-
-private:
-    // Delivers the capture as the line does: in pieces that never pass the next minute tick,
-    // with the tick between the bytes before and after it.
-    static void replay(MainWindow& window, FakeSerialPort& port, const QByteArray& capture)
-    {
-        std::optional<quint64> startedAt;
-        QObject::connect(&window.systemTest(), &TestRun::started, &window,
-                         [&] { startedAt = window.liveFeed().receiver().bytesTaken(); });
-        qsizetype position = 0;
-        while (position < capture.size()) {
-            qsizetype end = qMin(capture.size(), position + piece);
-            std::optional<qsizetype> due;
-            if (startedAt && window.minuteTimer().isActive()) {
-                const auto sinceStart = static_cast<qsizetype>(position - *startedAt);
-                due = qsizetype(*startedAt) + (sinceStart / minuteBytes + 1) * minuteBytes;
-                end = qMin(end, *due);
-            }
-            port.deliver(capture.mid(position, end - position));
-            position = end;
-            if (due && position == *due && position < capture.size())
-                window.systemTest().tmr1Min_Timer();
-        }
-    }
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
@@ -104,14 +78,15 @@ private slots:
         const QJsonObject report = runKzreport(capture);
         QCOMPARE(report.value(QStringLiteral("state")).toString(), QStringLiteral("finished"));
 
-        QFile file(capture);
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        // The window replays the capture through its menu, as fast as it goes, on line time.
         auto* port = new FakeSerialPort;
         ScriptedPrompts prompts;
+        prompts.openAnswers << capture;
         MainWindow window(AppFolders::fromProgramFolder(home.path()), port, prompts);
-        window.findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
-        QVERIFY(port->isOpen());
-        replay(window, *port, file.readAll());
+        window.findChild<QAction*>(QStringLiteral("mnuReplaySpeed_0"))->trigger();
+        window.findChild<QAction*>(QStringLiteral("mnuReplayRecording"))->trigger();
+        QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
+        QTRY_VERIFY_WITH_TIMEOUT(window.captureReplay().isFinished(), 30000);
 
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblOperationConlusion_0"))->text(),
                  report.value(QStringLiteral("conclusion")).toString());

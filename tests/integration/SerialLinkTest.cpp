@@ -168,9 +168,13 @@ private slots:
         QVERIFY(home.isValid());
         QProcess simulator;
         ProcessGuard guard{simulator};
-        const QString pty = startOnPty(simulator, {"--seed", "5"}); // paced, endless
+        // Through the simulator's link, which goes with the simulator: the pty's own number may
+        // be handed to another test the moment it is free.
+        const QString link = home.filePath(QStringLiteral("ttyUnit"));
+        const QString pty =
+            startOnPty(simulator, {"--seed", "5", "--link", link}); // paced, endless
         QVERIFY2(!pty.isEmpty(), simulator.readAllStandardError().constData());
-        QVERIFY(pinPort(home, 1, pty));
+        QVERIFY(pinPort(home, 1, link));
 
         QtSerialPort port(home.path());
         QByteArray received;
@@ -187,7 +191,7 @@ private slots:
         QVERIFY(!port.isOpen());
         QVERIFY2(port.errorString().contains(QStringLiteral("COM1")),
                  qPrintable(port.errorString()));
-        QVERIFY2(port.errorString().contains(pty), qPrintable(port.errorString()));
+        QVERIFY2(port.errorString().contains(link), qPrintable(port.errorString()));
 
         // The dead line stays quiet: no second loss, no more receive events.
         const auto receivedAtLoss = receivedSpy.count();
@@ -200,7 +204,8 @@ private slots:
         port.close();
         QVERIFY(!port.isOpen());
 
-        // The pty is gone with its master; opening it again fails with a reason.
+        // The link is gone with the simulator; opening it again fails with a reason.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(link), 5000);
         QVERIFY(!port.open());
         QVERIFY2(port.errorString().contains(QStringLiteral("COM1")),
                  qPrintable(port.errorString()));

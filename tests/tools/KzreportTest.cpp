@@ -161,6 +161,21 @@ INSTANTIATE_TEST_SUITE_P(
                       LineTimeCase{"Finished", testBytes + 1, "finished", 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A capture in which the cooling unit gives way, mid-test, to a heating unit in layout B: the
+// first test is discarded and the verdict is the second unit's own.
+TEST_F(KzreportTest, AnotherUnitInTheCaptureStartsTheTestAgain)
+{
+    const QByteArray heating =
+        simulate({QStringLiteral("--count"), QStringLiteral("800"), QStringLiteral("--mode"),
+                  QStringLiteral("heat"), QStringLiteral("--layout"), QStringLiteral("B")});
+    const Outcome run = replay(coolingUpTo(2 * minuteOfLine + 100) + heating);
+
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.state(), "finished");
+    EXPECT_EQ(run.result.value("judged").toString(), "heat");
+    EXPECT_GT(run.startedAt().toInt(), startedAt + 2 * minuteOfLine);
+}
+
 struct LayoutCase {
     const char* layout;
     const char* units;

@@ -6,18 +6,17 @@
 #include "lang/BuiltInTexts.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageTables.h"
-#include "link/FrameReceiver.h"
-#include "live/LiveFeed.h"
 #include "report/ReportLayout.h"
 #include "report/ReportPdf.h"
 #include "report/ReportPictures.h"
 #include "report/XlsxReader.h"
 #include "report/XlsxWriter.h"
+#include "session/NoPort.h"
+#include "session/Session.h"
 #include "systest/Criteria.h"
 #include "systest/CriteriaFile.h"
 #include "systest/ReportGridModel.h"
 #include "systest/TestRun.h"
-#include "systest/TestTimer.h"
 #include "systest/TestVerdict.h"
 
 #include <QByteArray>
@@ -55,19 +54,6 @@ constexpr int exitBad = 2;
 // A capture can be endless (a device or a pipe), so the input is streamed.
 constexpr qint64 readSize = qint64{64} * 1024;
 
-// 1200 bit/s with a start and a stop bit around every byte.
-constexpr std::uint64_t bytesPerSecond = 120;
-
-constexpr std::uint64_t lineBytes(int intervalMs)
-{
-    return static_cast<std::uint64_t>(intervalMs) * bytesPerSecond / 1000;
-}
-
-// The receiver is fed at most this much at a time, so that a timer started while a piece is
-// being handled cannot fall due inside the same piece.
-constexpr std::size_t maxPiece = 512;
-static_assert(maxPiece < lineBytes(TestRun::tmrDemoRecycleIntervalMs) &&
-              maxPiece < lineBytes(TestRun::tmr1MinIntervalMs));
 
 const char* const description =
     R"(Replays a byte capture of the outdoor unit's serial line through the system test.
@@ -101,7 +87,12 @@ marks      the cell backgrounds set by the evaluation.
 
 Line time: 1200 bit/s and 10 bits a byte, so byte n (counted from 0) arrives at n/120 s.
 The one-minute test timer ticks every 7200 bytes after the test started; in demo mode the
-retest follows an evaluation 600 bytes later. A timer due when N bytes have been taken fires
+retest follows an evaluation 600 bytes later. A step is only taken from fresh data: the
+minute counts the bytes that follow a good frame by less than 120 (one second), so it holds
+through a stretch without good frames, and a test held for more than 36000 bytes (five
+minutes) is discarded. A test is discarded, too, when another unit appears in the capture
+(another frame layout, outdoor model byte or heating/cooling mode, each said by two good
+frames in a row); the next test starts on the new unit once its conditions hold. A timer due when N bytes have been taken fires
 after byte N-1 has been handled and before byte N. At the end of the input a pending timer
 does not fire, so a capture that ends exactly where a tick is due does not get that tick.
 
@@ -138,102 +129,6 @@ void printError(const QString& message)
 {
     std::fprintf(stderr, "kzreport: %s\n", qPrintable(message));
 }
-
-// One of the test's timers on the line clock: the receiver's count of bytes taken.
-class LineTimer : public kz::TestTimer {
-public:
-    enum class Kind { repeating, singleShot };
-
-    LineTimer(const kz::FrameReceiver& receiver, std::uint64_t intervalBytes, Kind kind)
-        : receiver(receiver), interval(intervalBytes), kind(kind)
-    {
-    }
-
-    void start() override
-    {
-        due = receiver.bytesTaken() + interval;
-        active = true;
-    }
-    void stop() override { active = false; }
-    bool isActive() const override { return active; }
-
-    std::uint64_t dueAt() const { return due; }
-
-    // The line has reached the due position. As with a QTimer, a single-shot timer is off and a
-    // repeating one has its next due position before its tick runs, which may stop or restart it.
-    void expire()
-    {
-        if (kind == Kind::singleShot)
-            active = false;
-        else
-            due += interval;
-    }
-
-private:
-    const kz::FrameReceiver& receiver;
-    std::uint64_t interval;
-    Kind kind;
-    std::uint64_t due = 0;
-    bool active = false;
-};
-
-// Feeds the receiver in pieces that end where the next timer falls due, and runs the ticks there.
-class LineReplay {
-public:
-    struct Timer {
-        LineTimer* timer;
-        std::function<void()> tick;
-    };
-
-    LineReplay(kz::FrameReceiver& receiver, std::vector<Timer> timers)
-        : receiver(receiver), timers(std::move(timers))
-    {
-    }
-
-    void feed(const char* bytes, std::size_t count)
-    {
-        while (count > 0) {
-            runDueTicks();
-            std::size_t piece = std::min(count, maxPiece);
-            if (const std::optional<std::uint64_t> due = nextDue())
-                piece = std::min<std::uint64_t>(piece, *due - receiver.bytesTaken());
-            receiver.feed(bytes, piece);
-            bytes += piece;
-            count -= piece;
-        }
-    }
-
-private:
-    std::optional<std::uint64_t> nextDue() const
-    {
-        std::optional<std::uint64_t> earliest;
-        for (const Timer& t : timers) {
-            if (t.timer->isActive() && (!earliest || t.timer->dueAt() < *earliest))
-                earliest = t.timer->dueAt();
-        }
-        return earliest;
-    }
-
-    // Earliest first; a tick can start the other timer, which then falls due later.
-    void runDueTicks()
-    {
-        for (;;) {
-            const Timer* next = nullptr;
-            for (const Timer& t : timers) {
-                if (t.timer->isActive() && t.timer->dueAt() <= receiver.bytesTaken() &&
-                    (!next || t.timer->dueAt() < next->timer->dueAt()))
-                    next = &t;
-            }
-            if (!next)
-                return;
-            next->timer->expire();
-            next->tick();
-        }
-    }
-
-    kz::FrameReceiver& receiver;
-    std::vector<Timer> timers;
-};
 
 QString builtInNoIndoor()
 {
@@ -579,19 +474,6 @@ private:
     int saved = -1;
 };
 
-kz::ReportInputs reportInputs(const TestRun& run, const ReportChoices& choices)
-{
-    kz::ReportInputs inputs;
-    inputs.grid = kz::ReportInputs::gridTexts(run.grid());
-    inputs.conclusion = run.conclusion();
-    inputs.models = choices.models;
-    inputs.outdoorIndex = choices.outdoorIndex;
-    inputs.at = choices.at;
-    inputs.logoPng = kz::ReportPictures::logoPng();
-    inputs.unitPng = kz::ReportPictures::unitPng();
-    return inputs;
-}
-
 // The PDF is the printed page of the workbook as it stands on disk, read back and painted as the
 // print preview paints it; without --xlsx the workbook goes to a scratch folder first.
 bool writePdf(const kz::ReportSheet& sheet, const Options& options, QString& error)
@@ -615,11 +497,16 @@ bool writePdf(const kz::ReportSheet& sheet, const Options& options, QString& err
 
 // The report of the test as it stands, in every file asked for; false with error set at the
 // first that fails.
-bool writeReports(const TestRun& run, const Options& options, QString& error)
+bool writeReports(const kz::Session& session, const Options& options, QString& error)
 {
     if (!options.reports.any())
         return true;
-    const kz::ReportSheet sheet = kz::ReportLayout::build(reportInputs(run, options.choices));
+    kz::ReportInputs inputs =
+        session.reportInputs(options.choices.models, options.choices.outdoorIndex);
+    inputs.at = options.choices.at;
+    // The tool's report is the one its options describe, named replay or not.
+    inputs.replayedFrom.clear();
+    const kz::ReportSheet sheet = kz::ReportLayout::build(inputs);
     if (!options.reports.xlsx.isEmpty()) {
         const QuietStandardError quiet;
         if (!kz::XlsxWriter::write(sheet, options.reports.xlsx, &error))
@@ -641,24 +528,15 @@ bool openInput(QFile& input, const Options& options, QString& inputName)
     return input.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
-// The program as the main window wires it, with the line clock in place of the window's timers.
+// The same session the window runs, on line time and without a window or a port.
 int replay(QFile& input, const QString& inputName, const Options& options)
 {
-    kz::FrameReceiver receiver;
-    kz::LiveFeed feed(receiver);
-    LineTimer tmr1Min(receiver, lineBytes(TestRun::tmr1MinIntervalMs), LineTimer::Kind::repeating);
-    LineTimer tmrDemoRecycle(receiver, lineBytes(TestRun::tmrDemoRecycleIntervalMs),
-                             LineTimer::Kind::singleShot);
-    TestRun run(feed.writableRecord(), options.criteria, tmr1Min, tmrDemoRecycle);
-    run.setHeaders(options.headers);
+    kz::NoPort noPort;
+    kz::Session session(noPort, options.criteria);
+    session.setHeaders(options.headers);
     if (options.demo)
-        run.mnuDemoMode_Click();
-    QObject::connect(&feed, &kz::LiveFeed::testStartCheck, &run, &TestRun::TryStartTest);
-    std::optional<std::uint64_t> startedAt;
-    QObject::connect(&run, &TestRun::started, &run,
-                     [&startedAt, &receiver] { startedAt = receiver.bytesTaken(); });
-    LineReplay line(receiver, {{&tmr1Min, [&run] { run.tmr1Min_Timer(); }},
-                               {&tmrDemoRecycle, [&run] { run.tmrDemoRecycle_Timer(); }}});
+        session.toggleDemoMode();
+    session.beginStream(inputName);
 
     QByteArray chunk(readSize, Qt::Uninitialized);
     for (;;) {
@@ -669,15 +547,15 @@ int replay(QFile& input, const QString& inputName, const Options& options)
         }
         if (got == 0)
             break;
-        line.feed(chunk.constData(), static_cast<std::size_t>(got));
+        session.streamBytes(QByteArray(chunk.constData(), got));
     }
 
     QString error;
-    if (!writeReports(run, options, error)) {
+    if (!writeReports(session, options, error)) {
         printError(error);
         return exitBad;
     }
-    const QByteArray result = resultLine(run, startedAt);
+    const QByteArray result = resultLine(session.testRun(), session.testStartedAtByte());
     std::fwrite(result.constData(), 1, static_cast<std::size_t>(result.size()), stdout);
     return 0;
 }

@@ -49,8 +49,8 @@ TEST_P(CaptureReplayTest, HandsOnTheBytesWhenTheirTimeComes)
     CaptureReplay replay;
     replay.setClock([this] { return now; });
     QByteArray handedOn;
-    QObject::connect(&replay, &CaptureReplay::bytesDue,
-                     [&](const QByteArray& b) { handedOn += b; });
+    QObject::connect(&replay, &CaptureReplay::received,
+                     [&] { handedOn += replay.readAll(); });
     int finished = 0;
     QObject::connect(&replay, &CaptureReplay::finished, [&finished] { ++finished; });
     QString error;

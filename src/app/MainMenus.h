@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace kz {
+
+class Session;
+
+// The main window's menu bar, built in one place in the order the engineer sees it. Commands of
+// the session go straight to the session; what concerns windows is said through the signals.
+class MainMenus : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::array<int, 4> replaySpeeds{1, 10, 60, 0}; // 0: as fast as it goes
+
+    MainMenus(QMainWindow& window, Session& session);
+
+    QMenu* supervisorMenu() const { return mnuAdmin; }
+    QAction* loginAction() const { return mnuAdminLogin; }
+    QAction* logoutAction() const { return mnuAdminLogout; }
+
+public slots:
+    // The check mark of a port item, 1..16.
+    void setPortItemChecked(int item, bool checked);
+    // The status tips of the port items: which device stands behind each number.
+    void setPortTips(const QStringList& tips);
+    void showReplayState();
+
+signals:
+    void portMenuAboutToShow();
+    void replayWanted();
+    void trendsWanted();
+    void splashWanted();
+    void quitWanted();
+
+private:
+    void buildSystemTestMenu();
+    void buildPortMenu(QMenu* parent);
+    void buildLinkEntries(QMenu* menu);
+    void buildReplayEntries(QMenu* menu);
+    void buildDemoModeEntry(QMenu* menu);
+    void buildLanguageMenu();
+    void buildSupervisorMenu();
+
+    QMainWindow& window;
+    Session& session;
+    QMenu* mnuAdmin = nullptr;
+    QAction* mnuAdminLogin = nullptr;
+    QAction* mnuAdminLogout = nullptr;
+    QAction* mnuStopReplay = nullptr;
+    std::array<QAction*, 17> mnuComPortSel{}; // 1..16
+};
+
+} // namespace kz
