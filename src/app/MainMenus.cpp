@@ -150,7 +150,8 @@ void MainMenus::buildReplayEntries(QMenu* menu)
         item->setCheckable(true);
         item->setChecked(speed == session.replaySpeed());
         speeds->addAction(item);
-        connect(item, &QAction::triggered, &session, [this, speed] { session.setReplaySpeed(speed); });
+        connect(item, &QAction::triggered, &session,
+                [this, speed] { session.setReplaySpeed(speed); });
     }
     QAction* mnuRecord =
         namedAction(menu, QStringLiteral("mnuRecordSessions"), QStringLiteral("Record Sessions"));

@@ -21,8 +21,8 @@ constexpr TabInfo tabInfos[MainTabs::count] = {
 
 } // namespace
 
-MainTabs::MainTabs(const std::array<QWidget*, count>& pages,
-                   TroubleShootingTab& troubleShootingTab, VerdictSource verdict, QWidget* parent)
+MainTabs::MainTabs(const std::array<QWidget*, count>& pages, TroubleShootingTab& troubleShootingTab,
+                   VerdictSource verdict, QWidget* parent)
     : QTabWidget(parent), troubleShootingTab(troubleShootingTab), verdict(std::move(verdict))
 {
     setObjectName(QStringLiteral("SSTab1"));

@@ -90,11 +90,10 @@ void MainWindow::buildTabs()
     reportTab = new ReportTab;
     abbreviationTab = new AbbreviationTab(criteriaSettings);
     troubleShootingTab = new TroubleShootingTab;
-    tabs = new MainTabs({installationTab, operationTab, reportTab, abbreviationTab,
-                         troubleShootingTab},
-                        *troubleShootingTab,
-                        [this]() -> const TestVerdict& { return liveSession->testRun().verdict(); },
-                        central);
+    tabs = new MainTabs(
+        {installationTab, operationTab, reportTab, abbreviationTab, troubleShootingTab},
+        *troubleShootingTab,
+        [this]() -> const TestVerdict& { return liveSession->testRun().verdict(); }, central);
     layout->addWidget(tabs);
     setCentralWidget(central);
 }
@@ -172,9 +171,8 @@ void MainWindow::connectLinkViews()
 void MainWindow::connectTestViews()
 {
     TestRun& run = liveSession->testRun();
-    connect(&run, &TestRun::gridChanged, this, [this] {
-        reportTab->showGrid(liveSession->testRun().grid());
-    });
+    connect(&run, &TestRun::gridChanged, this,
+            [this] { reportTab->showGrid(liveSession->testRun().grid()); });
     connect(&run, &TestRun::conclusionChanged, operationTab, &OperationTab::showConclusion);
     connect(&run, &TestRun::conclusionChanged, reportTab, &ReportTab::showConclusion);
     connect(&run, &TestRun::statusText, this, &MainWindow::setStatusText);
@@ -248,7 +246,7 @@ void MainWindow::connectMenus()
 void MainWindow::runSetUp()
 {
     versionText = QStringLiteral(" (V2.10 final)");
-    setWindowTitle(builtInCaption + versionText);
+    setWindowTitle(caption + versionText);
     monitor->resetChoices();
     liveSession->indicators().showInitialState();
     resize(designSizePx);
@@ -311,7 +309,7 @@ void MainWindow::showReplayState()
     const QString title = liveSession->replayTitle();
     replayPanel->setVisible(!title.isEmpty());
     if (title.isEmpty()) {
-        setWindowTitle(builtInCaption + versionText);
+        setWindowTitle(caption + versionText);
         return;
     }
     const QString text = title + QStringLiteral(" (") + liveSession->replayPosition() + u')';
@@ -357,7 +355,11 @@ void MainWindow::applyTexts()
         tables,
         {.window = this,
          .tabCaption = [this](int tab, const QString& text) { tabs->setTabText(tab, text); },
-         .windowCaption = [this](const QString& text) { setWindowTitle(text + versionText); },
+         .windowCaption =
+             [this](const QString& text) {
+                 caption = text;
+                 setWindowTitle(text + versionText);
+             },
          .gridHeader =
              [this](int row, int column, const QString& text) {
                  operationTab->setIndoorHeaderText(row, column, text);

@@ -128,6 +128,7 @@ private:
     CriteriaSettings criteriaSettings;
     std::unique_ptr<Session> liveSession;
     bool engineeringMode = false;
+    QString caption = builtInCaption; // the window's caption in the language in force
 
     MainMenus* menus = nullptr;
     MainTabs* tabs = nullptr;

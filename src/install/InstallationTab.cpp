@@ -271,9 +271,13 @@ void InstallationTab::initialFill()
     }
 }
 
+// A summary already made stays, said again in the new language.
 void InstallationTab::languageApplied()
 {
-    lblInstlInfo->hide();
+    if (checkedSelection)
+        showSummary(*checkedSelection);
+    else
+        lblInstlInfo->hide();
     for (int p = 1; p <= UnitCatalogue::positionCount; ++p) {
         if (cmbUnits[static_cast<std::size_t>(p)]->count() == 1)
             fill(p, {noIndoorText()});
@@ -368,9 +372,22 @@ void InstallationTab::SelectionOK()
     MatchRatioInput input;
     input.outdoorIndex = cmbUnits[0]->currentIndex();
     input.outdoorModel = cmbUnits[0]->currentText();
-    for (int p = 1; p <= UnitCatalogue::positionCount; ++p)
-        input.indoorModels[static_cast<std::size_t>(p - 1)] =
-            cmbUnits[static_cast<std::size_t>(p)]->currentText();
+    for (int p = 1; p <= UnitCatalogue::positionCount; ++p) {
+        const QComboBox* selector = cmbUnits[static_cast<std::size_t>(p)];
+        if (selector->count() > 1)
+            input.indoorModels[static_cast<std::size_t>(p - 1)] = selector->currentText();
+    }
+    checkedSelection = input;
+    showSummary(input);
+    emit statusText(QStringLiteral("Selection OK"));
+}
+
+void InstallationTab::showSummary(MatchRatioInput input)
+{
+    for (QString& model : input.indoorModels) {
+        if (model.isEmpty())
+            model = noIndoorText();
+    }
     input.warningText = tables.text(InstallationText::MatchWarning);
     input.outdoorLabel = tables.text(InstallationText::OutdoorUnit);
     input.indoorLabel = tables.text(InstallationText::IndoorUnit);
@@ -386,7 +403,6 @@ void InstallationTab::SelectionOK()
     if (result.warningCaption)
         lblInstlInfo->setText(*result.warningCaption);
     lblInstlInfo->setVisible(result.over);
-    emit statusText(QStringLiteral("Selection OK"));
 }
 
 std::array<QString, 6> InstallationTab::unitTexts() const

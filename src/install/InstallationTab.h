@@ -1,8 +1,11 @@
 #pragma once
 
+#include "install/MatchRatio.h"
+
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -60,6 +63,9 @@ signals:
     void systemClockPressed(int clockIndex, Qt::KeyboardModifiers modifiers);
 
 private:
+    // The check of the selection it was made for, with the labels and warning of the tables.
+    void showSummary(MatchRatioInput input);
+
     QWidget* buildTypePictures();
     QWidget* buildOutdoorColumn();
     QWidget* buildSummary();
@@ -92,6 +98,9 @@ private:
     SystemClockRow* clockRow = nullptr;
     // Flips on every move of a drag over a position, so that its border blinks.
     int dragBlink = 0;
+    // The selection of the last check, so that a language change says it again in its words.
+    // Empty positions are kept empty and take the no-indoor text of the language in force.
+    std::optional<MatchRatioInput> checkedSelection;
 };
 
 } // namespace kz

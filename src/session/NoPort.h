@@ -23,10 +23,7 @@ public:
     void clearInput() override {}
     QByteArray readAll() override { return {}; }
     QString errorString() const override { return QStringLiteral("no serial port here"); }
-    OpenError lastOpenError() const override
-    {
-        return {OpenFailure::notFound, errorString(), {}};
-    }
+    OpenError lastOpenError() const override { return {OpenFailure::notFound, errorString(), {}}; }
     bool deviceAvailable() const override { return false; }
 
 private:

@@ -82,8 +82,7 @@ void Session::connectLink()
     connect(&linkSession, &LinkSession::lineSilent, &linkIndicators, &LinkIndicators::lineSilent);
     connect(&linkSession, &LinkSession::connectionLost, &linkIndicators,
             &LinkIndicators::connectionLost);
-    connect(&linkSession, &LinkSession::reconnected, &linkIndicators,
-            &LinkIndicators::reconnected);
+    connect(&linkSession, &LinkSession::reconnected, &linkIndicators, &LinkIndicators::reconnected);
 }
 
 // What follows a frame, in this order: the indicators and the health counts learn of the
@@ -109,6 +108,11 @@ void Session::connectTest()
     connect(&clock, &TestClock::demoRecycleTick, &run, &TestRun::tmrDemoRecycle_Timer);
     connect(&clock, &TestClock::scheduleChanged, this, &Session::scheduleWake);
     connect(&run, &TestRun::started, this, &Session::testStarted);
+    // A sample's time goes into the trends when the grid shows it.
+    connect(&run, &TestRun::gridChanged, this, [this] {
+        if (run.testRunning() && run.testStep() > 0)
+            trendHistory.markStep(wallClock(), run.testStep());
+    });
     connect(&run, &TestRun::verdictChanged, this, &Session::testEvaluated);
     connect(&run, &TestRun::demoModeChanged, this,
             [this](bool on) { clock.setFreshnessRequired(!on); });
@@ -198,10 +202,10 @@ bool Session::replayFile(const QString& path, QString* error)
     streamName.clear();
     if (currentSource == Source::live)
         leaveLivePort();
-    endTestOfSource(currentSource == Source::live
-                        ? QStringLiteral("The live test ended: replaying %1").arg(captureReplay.name())
-                        : QStringLiteral("The replay's test ended: replaying %1")
-                              .arg(captureReplay.name()));
+    endTestOfSource(
+        currentSource == Source::live
+            ? QStringLiteral("The live test ended: replaying %1").arg(captureReplay.name())
+            : QStringLiteral("The replay's test ended: replaying %1").arg(captureReplay.name()));
     useSource(Source::replay);
     captureReplay.setSpeed(speed);
     captureReplay.start();
@@ -330,7 +334,8 @@ void Session::feedOnLineTime(const char* bytes, std::size_t count)
         clock.runDue();
         std::size_t piece = std::min<std::size_t>(count, maxLinePiece);
         if (const std::optional<std::int64_t> until = clock.untilNextEvent())
-            piece = std::min<std::size_t>(piece, static_cast<std::size_t>(std::max<qint64>(1, *until)));
+            piece =
+                std::min<std::size_t>(piece, static_cast<std::size_t>(std::max<qint64>(1, *until)));
         frameReceiver.feed(bytes, piece);
         bytes += piece;
         count -= piece;
@@ -452,8 +457,6 @@ void Session::checkUnit(int frameType)
 void Session::minuteTick()
 {
     run.tmr1Min_Timer();
-    if (run.testRunning() && run.testStep() > 0)
-        trendHistory.markStep(wallClock(), run.testStep());
 }
 
 void Session::testStarted()
@@ -512,7 +515,8 @@ QString Session::replayPosition() const
     const qint64 size = captureReplay.size();
     const qint64 at = captureReplay.position();
     const int percent = size > 0 ? static_cast<int>(at * 100 / size) : 100;
-    QString text = QStringLiteral("%1, %2 %").arg(lineTimeText(captureReplay.arrivalMs(at))).arg(percent);
+    QString text =
+        QStringLiteral("%1, %2 %").arg(lineTimeText(captureReplay.arrivalMs(at))).arg(percent);
     if (captureReplay.isFinished())
         text += QStringLiteral(", finished");
     else if (captureReplay.isPaused())
@@ -531,7 +535,8 @@ QDateTime Session::testTime() const
         return QDateTime::currentDateTime();
     const std::uint64_t at = finishedAtByte.value_or(frameReceiver.bytesTaken());
     const auto offset = static_cast<qint64>(at - lineBase);
-    return captureReplay.recordedAt().addMSecs(captureReplay.arrivalMs(std::max<qint64>(0, offset - 1)));
+    return captureReplay.recordedAt().addMSecs(
+        captureReplay.arrivalMs(std::max<qint64>(0, offset - 1)));
 }
 
 ReportInputs Session::reportInputs(const std::array<QString, ReportInputs::modelCount>& models,

@@ -7,9 +7,9 @@
 namespace kz {
 
 TestClock::TestClock(int watchdogMs, int minuteMs, int demoRecycleMs, QObject* parent)
-    : QObject(parent), watchdogMs(watchdogMs),
-      timers{Slot(*this, Which::minute, minuteMs, true, true),
-            Slot(*this, Which::demoRecycle, demoRecycleMs, false, false)}
+    : QObject(parent),
+      watchdogMs(watchdogMs), timers{Slot(*this, Which::minute, minuteMs, true, true),
+                                     Slot(*this, Which::demoRecycle, demoRecycleMs, false, false)}
 {
 }
 

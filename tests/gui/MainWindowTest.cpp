@@ -410,11 +410,13 @@ private slots:
         QCOMPARE(caption(QStringLiteral("lblUnit_5")), QStringLiteral("Einheit E"));
         QCOMPARE(caption(QStringLiteral("lblUnitType_1")), QStringLiteral("Text 12"));
         QCOMPARE(caption(QStringLiteral("lblOutdoorDisp_49")), QStringLiteral("Text 19"));
-        QVERIFY(child<QWidget>(QStringLiteral("lblInstlInfo"))->isHidden());
         QCOMPARE(child<QAbstractButton>(QStringLiteral("cmdSelOK"))->text(),
                  QStringLiteral("Auswahl &OK"));
-        QCOMPARE(child<QTextEdit>(QStringLiteral("txtInstallInfo"))->toPlainText(),
-                 QStringLiteral("Bericht..."));
+        // The summary already made stays, in the new language, as Selection OK says it.
+        const QString relabelled =
+            child<QTextEdit>(QStringLiteral("txtInstallInfo"))->toPlainText();
+        const bool warned =
+            child<QWidget>(QStringLiteral("lblInstlInfo"))->isVisibleTo(window.get());
         // The placed unit stays; the empty positions speak the new language.
         QCOMPARE(selector(QStringLiteral("cmbUnits_1"))->count(), 4);
         QCOMPARE(selector(QStringLiteral("cmbUnits_2"))->currentText(),
@@ -422,6 +424,8 @@ private slots:
         QCOMPARE(selector(QStringLiteral("cmbUnits_2"))->count(), 1);
 
         QTest::mouseClick(child<QWidget>(QStringLiteral("cmdSelOK")), Qt::LeftButton);
+        QCOMPARE(child<QTextEdit>(QStringLiteral("txtInstallInfo"))->toPlainText(), relabelled);
+        QCOMPARE(child<QWidget>(QStringLiteral("lblInstlInfo"))->isVisibleTo(window.get()), warned);
         const QStringList lines =
             child<QTextEdit>(QStringLiteral("txtInstallInfo"))->toPlainText().split('\n');
         QCOMPARE(lines.size(), 9);

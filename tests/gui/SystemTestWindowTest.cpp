@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(statusText(), QStringLiteral("Demo mode canceled"));
     }
 
-    void languageChangeRebuildsTheGridMidTest()
+    void languageChangeRelabelsTheGridMidTest()
     {
         startTest();
         window->systemTest().tmr1Min_Timer();
@@ -260,8 +260,8 @@ private slots:
         QCOMPARE(grid()->textMatrix(0, 0), QStringLiteral("R3"));
         QCOMPARE(grid()->textMatrix(0, 8), QStringLiteral("R17"));
         QCOMPARE(grid()->textMatrix(20, 0), QStringLiteral("R6"));
-        // The step already shown goes with the old grid; the test record keeps it.
-        QCOMPARE(grid()->textMatrix(Q::Td, 2), QString());
+        // Only the labels change: the step already measured stays in the grid.
+        QVERIFY(!grid()->textMatrix(Q::Td, 2).isEmpty());
         window->systemTest().tmr1Min_Timer();
         QVERIFY(!grid()->textMatrix(Q::Td, 3).isEmpty());
     }

@@ -37,7 +37,16 @@ private:
     ScriptedPrompts prompts;
     std::unique_ptr<MainWindow> window;
 
-    TrendsWindow* trends() { return window->findChild<TrendsWindow*>(QStringLiteral("frmTrends")); }
+    TrendsWindow* built() { return window->findChild<TrendsWindow*>(QStringLiteral("frmTrends")); }
+    // The window is made the first time it is asked for; the tests open it as the menu does.
+    TrendsWindow* trends()
+    {
+        if (!built()) {
+            window->findChild<QAction*>(QStringLiteral("mnuTrends"))->trigger();
+            built()->hide();
+        }
+        return built();
+    }
     // A chart's series are items of its scene, not children of the window.
     QList<QLineSeries*> allSeries()
     {
@@ -112,7 +121,7 @@ private slots:
     void opensFromTheMenuOrCtrlT()
     {
         QFETCH(bool, byKey);
-        QVERIFY(trends() && trends()->isHidden());
+        QVERIFY2(!built(), "made on first show");
         auto* mnuTrends = window->findChild<QAction*>(QStringLiteral("mnuTrends"));
         QVERIFY(mnuTrends);
         QCOMPARE(mnuTrends->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));

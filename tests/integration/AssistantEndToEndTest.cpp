@@ -12,8 +12,8 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>

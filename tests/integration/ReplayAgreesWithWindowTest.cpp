@@ -27,7 +27,6 @@ using namespace kz::test;
 
 namespace {
 
-
 QJsonObject runKzreport(const QString& capture)
 {
     QProcess process;

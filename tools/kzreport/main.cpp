@@ -54,7 +54,6 @@ constexpr int exitBad = 2;
 // A capture can be endless (a device or a pipe), so the input is streamed.
 constexpr qint64 readSize = qint64{64} * 1024;
 
-
 const char* const description =
     R"(Replays a byte capture of the outdoor unit's serial line through the system test.
 

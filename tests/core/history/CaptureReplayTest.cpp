@@ -49,8 +49,7 @@ TEST_P(CaptureReplayTest, HandsOnTheBytesWhenTheirTimeComes)
     CaptureReplay replay;
     replay.setClock([this] { return now; });
     QByteArray handedOn;
-    QObject::connect(&replay, &CaptureReplay::received,
-                     [&] { handedOn += replay.readAll(); });
+    QObject::connect(&replay, &CaptureReplay::received, [&] { handedOn += replay.readAll(); });
     int finished = 0;
     QObject::connect(&replay, &CaptureReplay::finished, [&finished] { ++finished; });
     QString error;
@@ -64,7 +63,7 @@ TEST_P(CaptureReplayTest, HandsOnTheBytesWhenTheirTimeComes)
     }
     EXPECT_EQ(handedOn, bytes12);
     EXPECT_EQ(finished, 1);
-    EXPECT_FALSE(replay.isActive());
+    EXPECT_TRUE(replay.isFinished()) << "finished, and still loaded until stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,8 +30,7 @@ QByteArray cycle(const Unit& unit)
     return test::frameBytes(0, {{14, unit.mode}, {25, 60}, {32, 0x04}, {33, 0x04}}, unit.layoutB) +
            test::frameBytes(1, {{36, unit.td}}, unit.layoutB) +
            test::frameBytes(2, {}, unit.layoutB) +
-           test::frameBytes(3, {{UnitIdentity::modelByte(unit.layoutB), unit.model}},
-                            unit.layoutB);
+           test::frameBytes(3, {{UnitIdentity::modelByte(unit.layoutB), unit.model}}, unit.layoutB);
 }
 
 constexpr int tdRow = 4;
@@ -315,8 +314,9 @@ TEST_P(SessionRefusedReplayTest, ChangesNothing)
 {
     const RefusedCase& c = GetParam();
     const QString path = dir.filePath(QString::fromLatin1(c.file));
-    if (c.size == 0)
+    if (c.size == 0) {
         ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(c.file)));
+    }
     if (c.size > 0) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -336,15 +336,15 @@ TEST_P(SessionRefusedReplayTest, ChangesNothing)
     EXPECT_EQ(session.testRun().testStep(), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SessionRefusedReplayTest,
-    ::testing::Values(RefusedCase{"missing", "none.kzcap", -1},
-                      RefusedCase{"folder", "folder.kzcap", 0},
-                      RefusedCase{"too large", "huge.kzcap", CaptureFile::maxCaptureBytes + 1}),
-    [](const auto& info) {
-        QString name = QString::fromLatin1(info.param.name);
-        return name.replace(u' ', u'_').toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Files, SessionRefusedReplayTest,
+                         ::testing::Values(RefusedCase{"missing", "none.kzcap", -1},
+                                           RefusedCase{"folder", "folder.kzcap", 0},
+                                           RefusedCase{"too large", "huge.kzcap",
+                                                       CaptureFile::maxCaptureBytes + 1}),
+                         [](const auto& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             return name.replace(u' ', u'_').toStdString();
+                         });
 
 // On line time the bytes are the clock: a step every 7200 bytes of fresh data, and a stretch
 // without good frames holds the minute for as long as nothing fresh came.
