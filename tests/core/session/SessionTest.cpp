@@ -35,6 +35,13 @@ QByteArray cycle(const Unit& unit)
 
 constexpr int tdRow = 4;
 
+// A case's name as the test's name: blanks become underscores.
+template <typename Case> std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    QString name = QString::fromLatin1(info.param.name);
+    return name.replace(u' ', u'_').toStdString();
+}
+
 // A session on a fake port and a manual wall clock: every simulated second the unit sends one
 // round of frames (while the line is up) and the clock's wake-up runs.
 class SessionTest : public ::testing::Test {
@@ -158,10 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Pauses, SessionPauseTest,
                          ::testing::Values(PauseCase{"two minutes", 120, false},
                                            PauseCase{"just under a test", 300, false},
                                            PauseCase{"longer than a test", 302, true}),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(info.param.name);
-                             return name.replace(u' ', u'_').toStdString();
-                         });
+                         caseName<PauseCase>);
 
 TEST_F(SessionTest, ADiscardedTestStartsAgainOnFreshFrames)
 {
@@ -249,10 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitCase{"other model", Unit{false, 0x35, 1, 80}, true},
                       UnitCase{"heating", Unit{false, 0x21, 2, 80}, true},
                       UnitCase{"cool to dry", Unit{false, 0x21, 3, 80}, false}),
-    [](const auto& info) {
-        QString name = QString::fromLatin1(info.param.name);
-        return name.replace(u' ', u'_').toStdString();
-    });
+    caseName<UnitCase>);
 
 // On a noisy line the receiver tries the other layout after every bad frame; a frame that
 // passes by chance in the wrong layout is not another unit.
@@ -341,10 +342,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SessionRefusedReplayTest,
                                            RefusedCase{"folder", "folder.kzcap", 0},
                                            RefusedCase{"too large", "huge.kzcap",
                                                        CaptureFile::maxCaptureBytes + 1}),
-                         [](const auto& info) {
-                             QString name = QString::fromLatin1(info.param.name);
-                             return name.replace(u' ', u'_').toStdString();
-                         });
+                         caseName<RefusedCase>);
 
 // On line time the bytes are the clock: a step every 7200 bytes of fresh data, and a stretch
 // without good frames holds the minute for as long as nothing fresh came.
