@@ -73,11 +73,11 @@ private slots:
         const AppFolders folders = AppFolders::fromProgramFolder(home.path());
         ScriptedPrompts prompts;
         {
-            MainWindow window(folders, new QtSerialPort(folders.programFolder), prompts);
             // The session's clock runs a hundred times fast: five minutes of test in three
             // seconds, with the frames still fresh within its watchdog.
             QElapsedTimer fast;
             fast.start();
+            MainWindow window(folders, new QtSerialPort(folders.programFolder), prompts);
             window.session().setClock([&fast] { return fast.elapsed() * 100; });
             window.findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
             QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
