@@ -306,15 +306,10 @@ void MainWindow::chooseReplay()
 void MainWindow::showReplayState()
 {
     menus->showReplayState();
-    const QString title = liveSession->replayTitle();
-    replayPanel->setVisible(!title.isEmpty());
-    if (title.isEmpty()) {
-        setWindowTitle(caption + versionText);
-        return;
-    }
-    const QString text = title + QStringLiteral(" (") + liveSession->replayPosition() + u')';
-    replayPanel->setText(text);
-    setWindowTitle(text);
+    const QString status = liveSession->replayStatus();
+    replayPanel->setVisible(!status.isEmpty());
+    replayPanel->setText(status);
+    setWindowTitle(status.isEmpty() ? caption + versionText : status);
 }
 
 // The trend plots are made the first time they are asked for; the history is kept all along.

@@ -104,7 +104,7 @@ void Session::connectFeed()
 
 void Session::connectTest()
 {
-    connect(&clock, &TestClock::minuteTick, this, &Session::minuteTick);
+    connect(&clock, &TestClock::minuteTick, &run, &TestRun::tmr1Min_Timer);
     connect(&clock, &TestClock::demoRecycleTick, &run, &TestRun::tmrDemoRecycle_Timer);
     connect(&clock, &TestClock::scheduleChanged, this, &Session::scheduleWake);
     connect(&run, &TestRun::started, this, &Session::testStarted);
@@ -445,18 +445,7 @@ void Session::checkUnit(int frameType)
         return;
     }
     // What was not known of the unit at the start is learnt as its frames come.
-    const UnitIdentity::Value& now = identity.value();
-    if (!testUnit.layoutB)
-        testUnit.layoutB = now.layoutB;
-    if (!testUnit.model)
-        testUnit.model = now.model;
-    if (!testUnit.family)
-        testUnit.family = now.family;
-}
-
-void Session::minuteTick()
-{
-    run.tmr1Min_Timer();
+    testUnit.learn(identity.value());
 }
 
 void Session::testStarted()
@@ -488,7 +477,6 @@ void Session::discardTest(const QString& reason)
     startedAtByte.reset();
     finishedAtByte.reset();
     waitingShown = false;
-    emit testDiscarded(reason);
 }
 
 bool Session::testWaiting() const
@@ -496,16 +484,28 @@ bool Session::testWaiting() const
     return run.state() == TestRun::State::running && !clock.fresh();
 }
 
+QString Session::replayName() const
+{
+    return streamName.isEmpty() ? captureReplay.name() : streamName;
+}
+
+QString Session::replayStatus() const
+{
+    const QString title = replayTitle();
+    if (title.isEmpty() || !streamName.isEmpty())
+        return title;
+    return title + QStringLiteral(" (") + replayPosition() + u')';
+}
+
 QString Session::replayTitle() const
 {
     if (currentSource != Source::replay)
         return {};
-    const QString name = streamName.isEmpty() ? captureReplay.name() : streamName;
     const QDateTime recorded = streamName.isEmpty() ? captureReplay.recordedAt() : QDateTime();
     if (!recorded.isValid())
-        return QStringLiteral("Replay: %1").arg(name);
+        return QStringLiteral("Replay: %1").arg(replayName());
     return QStringLiteral("Replay: %1, recorded %2")
-        .arg(name, recorded.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        .arg(replayName(), recorded.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
 QString Session::replayPosition() const
@@ -558,7 +558,7 @@ QString Session::replayedFrom() const
 {
     if (currentSource != Source::replay)
         return {};
-    return streamName.isEmpty() ? captureReplay.name() : streamName;
+    return replayName();
 }
 
 } // namespace kz

@@ -58,12 +58,11 @@ public:
     qint64 nowMs() const { return wallClock(); }
     void setRecordingsFolder(const QString& folder) { recordingsFolder = folder; }
 
-    Source source() const { return currentSource; }
     bool replaying() const { return currentSource == Source::replay; }
     int replaySpeed() const { return speed; }
-    bool recordingWanted() const { return recording; }
-    // "Replay: NAME, recorded YYYY-MM-DD hh:mm", the line time and the share replayed; empty
-    // when the live port is the source.
+    // "Replay: NAME, recorded YYYY-MM-DD hh:mm", then in brackets the line time, the share
+    // replayed, paused or finished, and the speed; empty when the live port is the source.
+    QString replayStatus() const;
     QString replayTitle() const;
     QString replayPosition() const;
     // When the test happened: now for the live port; for a replay, the recording's own time of
@@ -93,9 +92,6 @@ public:
     ReconnectWatcher& reconnect() { return reconnectWatcher; }
     const ConnectionHealth& health() const { return connectionHealth; }
     const TrendHistory& trends() const { return trendHistory; }
-    const UnitIdentity& unit() const { return identity; }
-    QTimer& testClockTimer() { return tmrTestClock; }
-    QTimer& healthTimer() { return tmrHealth; }
 
 public slots:
     // Start: returns to the live port (ending a replay and its test) and opens it.
@@ -135,8 +131,6 @@ signals:
     void healthTick();
     // A good frame was decoded; views that follow the record redraw.
     void decoded(int frameType);
-    // A test was discarded, with the reason shown.
-    void testDiscarded(const QString& reason);
 
 private:
     void connectLink();
@@ -154,7 +148,8 @@ private:
     void frameDecoded(int frameType, DecodeEffects effects);
     void checkUnit(int frameType);
     void checkWaiting();
-    void minuteTick();
+    // The capture's name, or the stream's.
+    QString replayName() const;
     void testStarted();
     void testEvaluated();
     void endTestOfSource(const QString& reason);

@@ -29,11 +29,6 @@ std::int64_t TestClock::units(std::int64_t ms) const
     return clockBase == Base::wall ? ms : ms * CaptureFile::lineBytesPerSecond / 1000;
 }
 
-std::int64_t TestClock::milliseconds(std::int64_t units) const
-{
-    return clockBase == Base::wall ? units : units * 1000 / CaptureFile::lineBytesPerSecond;
-}
-
 std::optional<std::int64_t> TestClock::freshEnd() const
 {
     if (!lastGood)
@@ -125,14 +120,6 @@ void TestClock::runDue()
 TestTimer& TestClock::timer(Which which)
 {
     return timers[static_cast<std::size_t>(which)];
-}
-
-std::optional<std::int64_t> TestClock::msUntilNextStep() const
-{
-    const Slot& minute = timers[0];
-    if (!minute.active)
-        return std::nullopt;
-    return milliseconds(std::max<std::int64_t>(0, minute.due - test));
 }
 
 void TestClock::Slot::start()

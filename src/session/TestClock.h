@@ -31,7 +31,6 @@ public:
     Base base() const { return clockBase; }
     // Milliseconds in the source's units: themselves on the wall, 120 bytes a second on the line.
     std::int64_t units(std::int64_t ms) const;
-    std::int64_t milliseconds(std::int64_t units) const;
 
     // The source has reached sourceNow (never goes back); test time grows by the part of the
     // way that was fresh.
@@ -44,8 +43,6 @@ public:
     bool fresh() const;
     // How long the data have been stale, in source units; 0 while fresh.
     std::int64_t staleFor() const;
-    std::int64_t sourceNow() const { return source; }
-    std::int64_t testNow() const { return test; }
 
     // Source units until the next moment something may happen: a timer falls due or the data
     // grow stale. Never earlier than that moment, so a feed may go this far without missing it.
@@ -54,8 +51,6 @@ public:
     void runDue();
 
     TestTimer& timer(Which which);
-    // Test time left until the minute's next tick, in milliseconds; nothing when it is off.
-    std::optional<std::int64_t> msUntilNextStep() const;
 
 signals:
     void minuteTick();

@@ -30,10 +30,17 @@ void UnitIdentity::modeDecoded(std::int16_t outdoorMode)
 
 void UnitIdentity::reset()
 {
-    settled = {};
-    layout.candidate.reset();
-    model.candidate.reset();
-    family.candidate.reset();
+    *this = UnitIdentity();
+}
+
+void UnitIdentity::Value::learn(const Value& now)
+{
+    if (!layoutB)
+        layoutB = now.layoutB;
+    if (!model)
+        model = now.model;
+    if (!family)
+        family = now.family;
 }
 
 bool UnitIdentity::differs(const Value& before, const Value& now)

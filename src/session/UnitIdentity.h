@@ -21,6 +21,9 @@ public:
         std::optional<bool> layoutB;
         std::optional<std::uint8_t> model;
         std::optional<Family> family;
+
+        // Takes the parts this value does not know yet from `now`.
+        void learn(const Value& now);
     };
 
     // A good frame: its type, the layout it was read in and its data bytes D1..Dn.
@@ -29,7 +32,7 @@ public:
     void modeDecoded(std::int16_t outdoorMode);
     void reset();
 
-    const Value& value() const { return settled; }
+    Value value() const { return {layout.value, model.value, family.value}; }
     // Whether a part known in both differs: a part first learnt is not a change.
     static bool differs(const Value& before, const Value& now);
     // The model byte's place among the data bytes of a type-3 frame, by layout.
@@ -38,16 +41,16 @@ public:
 private:
     // A value that changes once it has been seen twice in a row.
     template <typename T> struct Settling {
-        std::optional<T>& target;
+        std::optional<T> value;
         std::optional<T> candidate;
         void see(T seen)
         {
-            if (target == seen) {
+            if (value == seen) {
                 candidate.reset();
                 return;
             }
-            if (!target || candidate == seen) {
-                target = seen;
+            if (!value || candidate == seen) {
+                value = seen;
                 candidate.reset();
                 return;
             }
@@ -55,10 +58,9 @@ private:
         }
     };
 
-    Value settled;
-    Settling<bool> layout{settled.layoutB, {}};
-    Settling<std::uint8_t> model{settled.model, {}};
-    Settling<Family> family{settled.family, {}};
+    Settling<bool> layout;
+    Settling<std::uint8_t> model;
+    Settling<Family> family;
 };
 
 } // namespace kz
