@@ -1,5 +1,6 @@
 #include "app/MainMenus.h"
 
+#include "link/PortDirectory.h"
 #include "session/Session.h"
 #include "settings/SettingsFiles.h"
 
@@ -8,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSerialPortInfo>
 #include <QShortcut>
 
 namespace kz {
@@ -57,8 +59,8 @@ QString speedCaption(int speed)
 
 } // namespace
 
-MainMenus::MainMenus(QMainWindow& window, Session& session)
-    : QObject(&window), window(window), session(session)
+MainMenus::MainMenus(QMainWindow& window, Session& session, QString programFolder)
+    : QObject(&window), window(window), session(session), programFolder(std::move(programFolder))
 {
     buildSystemTestMenu();
     buildLanguageMenu();
@@ -106,7 +108,9 @@ void MainMenus::buildPortMenu(QMenu* parent)
             setPortItemChecked(n, true);
         });
     }
-    connect(Menu_ComPort, &QMenu::aboutToShow, this, &MainMenus::portMenuAboutToShow);
+    // Asking the system for its serial devices takes a while; the tips are only read with the
+    // menu open, so they are made then, fresh for adapters plugged in since.
+    connect(Menu_ComPort, &QMenu::aboutToShow, this, &MainMenus::refreshPortTips);
     setPortItemChecked(session.link().checkedPortItem(), true);
 }
 
@@ -219,10 +223,14 @@ void MainMenus::setPortItemChecked(int item, bool checked)
     mnuComPortSel[static_cast<std::size_t>(item)]->setChecked(checked);
 }
 
-void MainMenus::setPortTips(const QStringList& tips)
+void MainMenus::refreshPortTips()
 {
-    for (int n = 1; n <= 16 && n <= tips.size(); ++n)
-        mnuComPortSel[static_cast<std::size_t>(n)]->setStatusTip(tips[n - 1]);
+    QStringList devices;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        devices << info.systemLocation();
+    const PortDirectory directory(programFolder, devices);
+    for (int n = 1; n <= 16; ++n)
+        mnuComPortSel[static_cast<std::size_t>(n)]->setStatusTip(directory.statusTip(n));
 }
 
 void MainMenus::showReplayState()

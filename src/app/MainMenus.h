@@ -20,7 +20,8 @@ class MainMenus : public QObject {
 public:
     static constexpr std::array<int, 4> replaySpeeds{1, 10, 60, 0}; // 0: as fast as it goes
 
-    MainMenus(QMainWindow& window, Session& session);
+    // programFolder: where Initial/Ports.ini pins port numbers to devices.
+    MainMenus(QMainWindow& window, Session& session, QString programFolder);
 
     QMenu* supervisorMenu() const { return mnuAdmin; }
     QAction* loginAction() const { return mnuAdminLogin; }
@@ -29,12 +30,9 @@ public:
 public slots:
     // The check mark of a port item, 1..16.
     void setPortItemChecked(int item, bool checked);
-    // The status tips of the port items: which device stands behind each number.
-    void setPortTips(const QStringList& tips);
     void showReplayState();
 
 signals:
-    void portMenuAboutToShow();
     void replayWanted();
     void trendsWanted();
     void splashWanted();
@@ -48,9 +46,11 @@ private:
     void buildDemoModeEntry(QMenu* menu);
     void buildLanguageMenu();
     void buildSupervisorMenu();
+    void refreshPortTips();
 
     QMainWindow& window;
     Session& session;
+    QString programFolder;
     QMenu* mnuAdmin = nullptr;
     QAction* mnuAdminLogin = nullptr;
     QAction* mnuAdminLogout = nullptr;

@@ -4,12 +4,11 @@
 #include "admin/LoginWindow.h"
 #include "app/MainMenus.h"
 #include "app/MainTabs.h"
-#include "history/HealthIndicator.h"
+#include "app/StatusLine.h"
 #include "history/TrendsWindow.h"
 #include "install/InstallationTab.h"
 #include "lang/BuiltInTexts.h"
 #include "lang/CaptionApplier.h"
-#include "link/PortDirectory.h"
 #include "link/SerialPort.h"
 #include "live/EngineeringMonitor.h"
 #include "live/OperationTab.h"
@@ -24,10 +23,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
-#include <QLabel>
 #include <QMenu>
-#include <QSerialPortInfo>
-#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,18 +33,6 @@ namespace {
 
 // The window keeps this size whatever the engineer drags: every tab is laid out for it.
 constexpr QSize designSizePx(1024, 720);
-
-QStringList portTips(const QString& programFolder)
-{
-    QStringList devices;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        devices << info.systemLocation();
-    const PortDirectory directory(programFolder, devices);
-    QStringList tips;
-    for (int n = 1; n <= 16; ++n)
-        tips << directory.statusTip(n);
-    return tips;
-}
 
 } // namespace
 
@@ -61,9 +45,10 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     setObjectName(QStringLiteral("frmMain"));
     port->setParent(nullptr);
     liveSession->setRecordingsFolder(appFolders.recordingsFolder());
-    menus = new MainMenus(*this, *liveSession);
+    menus = new MainMenus(*this, *liveSession, appFolders.programFolder);
     buildTabs();
-    buildStatusBar();
+    statusLine = new StatusLine(this);
+    setStatusBar(statusLine);
     frmLogin = new LoginWindow(this);
     connectTabs();
     connectLinkViews();
@@ -98,24 +83,6 @@ void MainWindow::buildTabs()
     setCentralWidget(central);
 }
 
-// Panel 1 carries the messages; beside it a replay says what it replays, where no other message
-// can take its place, and the health indicator sums up the line.
-void MainWindow::buildStatusBar()
-{
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(false);
-    statusPanel = new QLabel(bar);
-    statusPanel->setObjectName(QStringLiteral("StatusBar1_1"));
-    bar->addWidget(statusPanel, 1);
-    replayPanel = new QLabel(bar);
-    replayPanel->setObjectName(QStringLiteral("StatusBar1_replay"));
-    replayPanel->hide();
-    bar->addPermanentWidget(replayPanel);
-    healthIndicator = new HealthIndicator(bar);
-    bar->addPermanentWidget(healthIndicator);
-}
-
 void MainWindow::connectTabs()
 {
     LiveClocks& clocks = liveSession->clocks();
@@ -139,16 +106,7 @@ void MainWindow::connectTabs()
 void MainWindow::connectLinkViews()
 {
     LinkIndicators& indicators = liveSession->indicators();
-    connect(&indicators, &LinkIndicators::commStatusText, monitor,
-            &EngineeringMonitor::setCommStatusText);
-    connect(&indicators, &LinkIndicators::commStatusColour, monitor,
-            &EngineeringMonitor::setCommStatusColour);
-    connect(&indicators, &LinkIndicators::progressMaximumChanged, monitor,
-            &EngineeringMonitor::setProgressMaximum);
-    connect(&indicators, &LinkIndicators::progressChanged, monitor,
-            &EngineeringMonitor::setProgressValue);
-    connect(&indicators, &LinkIndicators::checksumBoxChanged, monitor,
-            &EngineeringMonitor::showChecksum);
+    monitor->followIndicators(indicators);
     connect(&indicators, &LinkIndicators::operationTabPictureChanged, this,
             [this](const QString& key) { tabs->setPicture(MainTabs::operation, key); });
     connect(&indicators, &LinkIndicators::operationTabWanted, this,
@@ -230,8 +188,6 @@ void MainWindow::connectMonitor()
 
 void MainWindow::connectMenus()
 {
-    connect(menus, &MainMenus::portMenuAboutToShow, this,
-            [this] { menus->setPortTips(portTips(appFolders.programFolder)); });
     connect(menus, &MainMenus::replayWanted, this, &MainWindow::chooseReplay);
     connect(menus, &MainMenus::trendsWanted, this, &MainWindow::showTrends);
     connect(menus, &MainMenus::splashWanted, this, &MainWindow::splashRequested);
@@ -307,8 +263,7 @@ void MainWindow::showReplayState()
 {
     menus->showReplayState();
     const QString status = liveSession->replayStatus();
-    replayPanel->setVisible(!status.isEmpty());
-    replayPanel->setText(status);
+    statusLine->showReplay(status);
     setWindowTitle(status.isEmpty() ? caption + versionText : status);
 }
 
@@ -327,7 +282,7 @@ void MainWindow::showTrends()
 void MainWindow::tmrHealth_Timer()
 {
     const qint64 now = liveSession->nowMs();
-    healthIndicator->showHealth(liveSession->health(), now);
+    statusLine->showHealth(liveSession->health(), now);
     operationTab->setValuesDimmed(liveSession->health().valuesStale(now));
 }
 
@@ -396,7 +351,7 @@ void MainWindow::logout()
 
 void MainWindow::setStatusText(const QString& text)
 {
-    statusPanel->setText(text);
+    statusLine->setStatusText(text);
 }
 
 QString MainWindow::tabPicture(int tab) const

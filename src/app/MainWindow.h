@@ -13,13 +13,10 @@
 
 #include <memory>
 
-class QLabel;
-
 namespace kz {
 
 class AbbreviationTab;
 class EngineeringMonitor;
-class HealthIndicator;
 class InstallationTab;
 class LoginWindow;
 class MainMenus;
@@ -28,6 +25,7 @@ class OperationTab;
 class Prompts;
 class ReportActions;
 class ReportTab;
+class StatusLine;
 struct ReportInputs;
 class SerialPort;
 class TrendsWindow;
@@ -99,7 +97,6 @@ protected:
 
 private:
     void buildTabs();
-    void buildStatusBar();
     void connectTabs();
     void connectLinkViews();
     void connectTestViews();
@@ -141,9 +138,7 @@ private:
     EngineeringMonitor* monitor = nullptr;
     TrendsWindow* trendsWindow = nullptr;
     LoginWindow* frmLogin = nullptr;
-    QLabel* statusPanel = nullptr;
-    QLabel* replayPanel = nullptr;
-    HealthIndicator* healthIndicator = nullptr;
+    StatusLine* statusLine = nullptr;
 };
 
 } // namespace kz

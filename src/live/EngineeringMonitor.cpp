@@ -1,5 +1,6 @@
 #include "live/EngineeringMonitor.h"
 
+#include "link/LinkIndicators.h"
 #include "live/AccessCode.h"
 #include "live/FrameStore.h"
 #include "live/RawDataWindow.h"
@@ -345,6 +346,20 @@ void EngineeringMonitor::resetChoices()
 }
 
 // Called for every burst of bytes; a line edit lays its text out again even when it is unchanged.
+void EngineeringMonitor::followIndicators(const LinkIndicators& indicators)
+{
+    connect(&indicators, &LinkIndicators::commStatusText, this,
+            &EngineeringMonitor::setCommStatusText);
+    connect(&indicators, &LinkIndicators::commStatusColour, this,
+            &EngineeringMonitor::setCommStatusColour);
+    connect(&indicators, &LinkIndicators::progressMaximumChanged, this,
+            &EngineeringMonitor::setProgressMaximum);
+    connect(&indicators, &LinkIndicators::progressChanged, this,
+            &EngineeringMonitor::setProgressValue);
+    connect(&indicators, &LinkIndicators::checksumBoxChanged, this,
+            &EngineeringMonitor::showChecksum);
+}
+
 void EngineeringMonitor::setCommStatusText(const QString& text)
 {
     if (CommStatusTxT->text() != text)

@@ -18,6 +18,7 @@ class QPushButton;
 namespace kz {
 
 class ClickableLabel;
+class LinkIndicators;
 class Prompts;
 class RawDataWindow;
 struct FrameStore;
@@ -42,6 +43,9 @@ public:
     // Set-up: port list at Com1 and fan pulses at 12, reported as if chosen.
     void resetChoices();
     RawDataWindow* rawDataWindow() const { return InDoorDataDisp; }
+
+    // The link's status box, progress bar and checksum box show what the indicators decide.
+    void followIndicators(const LinkIndicators& indicators);
 
 public slots:
     void setCommStatusText(const QString& text);
