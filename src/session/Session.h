@@ -48,6 +48,9 @@ public:
     // The receiver is fed at most this much at a time on line time, so that a timer started
     // while a piece is handled cannot fall due inside the same piece.
     static constexpr int maxLinePiece = 512;
+    static_assert(maxLinePiece <
+                      TestRun::tmrDemoRecycleIntervalMs * CaptureFile::lineBytesPerSecond / 1000,
+                  "a timer started inside a piece must not fall due inside it");
 
     // The port stays the caller's; the criteria are read whenever a test needs them.
     Session(SerialPort& port, const Criteria& criteria, QObject* parent = nullptr);

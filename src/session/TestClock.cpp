@@ -89,7 +89,7 @@ std::optional<std::int64_t> TestClock::untilNextEvent() const
         if (!slot.onTestTime || isFresh)
             consider(std::max<std::int64_t>(0, slot.due - nowFor(slot)));
     }
-    if (isFresh && freshnessRequired && timers[0].active)
+    if (isFresh && freshnessRequired && timers[static_cast<std::size_t>(Which::minute)].active)
         consider(*freshEnd() - source);
     return next;
 }

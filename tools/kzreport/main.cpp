@@ -91,9 +91,10 @@ minute counts the bytes that follow a good frame by less than 120 (one second), 
 through a stretch without good frames, and a test held for more than 36000 bytes (five
 minutes) is discarded. A test is discarded, too, when another unit appears in the capture
 (another frame layout, outdoor model byte or heating/cooling mode, each said by two good
-frames in a row); the next test starts on the new unit once its conditions hold. A timer due when N bytes have been taken fires
-after byte N-1 has been handled and before byte N. At the end of the input a pending timer
-does not fire, so a capture that ends exactly where a tick is due does not get that tick.
+frames in a row); the next test starts on the new unit once its conditions hold. A timer
+due when N bytes have been taken fires after byte N-1 has been handled and before byte N. At
+the end of the input a pending timer does not fire, so a capture that ends exactly where a
+tick is due does not get that tick.
 
 The criteria are the defaults unless --criteria names a criteria file. The headers are the
 built-in English ones unless --lang names a language file whose [TAB_TestReport] entry 3 is
