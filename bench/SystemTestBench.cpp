@@ -30,7 +30,7 @@ kz::LiveRecord coolingRecord()
     record.highPressure = 2900;
     record.lowPressure = 900;
     record.Idc = 84;
-    for (int u = 1; u <= kz::LiveRecord::indoorCount; ++u) {
+    for (int u = 1; u <= kz::indoorUnitCount; ++u) {
         kz::IndoorRecord& unit = record.unit(u);
         unit.Pcode = 13;
         unit.Tai = 26;

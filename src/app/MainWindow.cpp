@@ -70,7 +70,7 @@ void MainWindow::buildTabs()
     // shows it as a window of its own.
     monitor = new EngineeringMonitor(liveSession->feed().store(), prompts, central);
     monitor->hide();
-    installationTab = new InstallationTab(tables);
+    installationTab = new InstallationTab(plannedSystem, tables);
     operationTab = new OperationTab(liveSession->feed().record(), diagnosticTexts);
     reportTab = new ReportTab;
     abbreviationTab = new AbbreviationTab(criteriaSettings);
@@ -156,7 +156,8 @@ void MainWindow::buildReportActions()
 // moment of the save.
 ReportInputs MainWindow::reportInputs() const
 {
-    return liveSession->reportInputs(installationTab->unitTexts(), installationTab->outdoorIndex());
+    return liveSession->reportInputs(plannedSystem.unitTexts(installationTab->noIndoorText()),
+                                     plannedSystem.outdoorIndex());
 }
 
 // The monitor shows what the frames say as the texts worked it out; the texts follow the frames,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/AdminLogin.h"
+#include "install/PlannedSystem.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageTables.h"
 #include "live/DiagnosticTexts.h"
@@ -122,6 +123,7 @@ private:
     DiagnosticTexts diagnosticTexts;
     MonitorTexts monitorTexts;
     AdminLogin adminLogin;
+    PlannedSystem plannedSystem;
     CriteriaSettings criteriaSettings;
     std::unique_ptr<Session> liveSession;
     bool engineeringMode = false;

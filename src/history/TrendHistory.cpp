@@ -46,8 +46,8 @@ std::array<Reader, TrendHistory::channelCount> makeReaders()
     static const char* const indoorNames[] = {"Tai", "Tm"};
     for (int kind = 0; kind < 2; ++kind) {
         const auto& field = findField(LiveFields::indoor(), indoorNames[kind]);
-        for (int unit = 1; unit <= LiveRecord::indoorCount; ++unit) {
-            const int c = TrendHistory::firstTai + kind * LiveRecord::indoorCount + unit - 1;
+        for (int unit = 1; unit <= indoorUnitCount; ++unit) {
+            const int c = TrendHistory::firstTai + kind * indoorUnitCount + unit - 1;
             readers[std::size_t(c)] = {
                 {field.name, field.unit, field.scale, unit}, nullptr, &field};
         }
@@ -125,7 +125,7 @@ void TrendHistory::append(std::int64_t timeMs, const LiveRecord& record)
             sample.raw[c] = toRaw(reader.indoor->read(record.unit(reader.info.indoorUnit)));
         }
     }
-    for (int unit = 1; unit <= LiveRecord::indoorCount; ++unit) {
+    for (int unit = 1; unit <= indoorUnitCount; ++unit) {
         if (!OperationDisplay::isAbsent(record.unit(unit)))
             sample.connected |= std::uint8_t(1u << (unit - 1));
     }
@@ -217,7 +217,7 @@ std::vector<TrendHistory::Point> TrendHistory::window(int channel, std::int64_t 
 
 bool TrendHistory::unitSeen(int unit, std::int64_t nowMs, std::int64_t spanMs) const
 {
-    if (unit < 1 || unit > LiveRecord::indoorCount)
+    if (unit < 1 || unit > indoorUnitCount)
         return false;
     for (std::size_t i = firstAtOrAfter(nowMs - spanMs); i < count && at(i).timeMs <= nowMs; ++i) {
         if (at(i).connected & (1u << (unit - 1)))

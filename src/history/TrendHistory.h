@@ -26,8 +26,8 @@ public:
         lowPressure,
         runFreq,
         firstTai,
-        firstTm = firstTai + LiveRecord::indoorCount,
-        channelCount = firstTm + LiveRecord::indoorCount
+        firstTm = firstTai + indoorUnitCount,
+        channelCount = firstTm + indoorUnitCount
     };
 
     struct ChannelInfo {

@@ -51,7 +51,7 @@ QString markText(const TrendHistory::Mark& mark)
 std::vector<int> indoorChannels()
 {
     std::vector<int> channels;
-    for (int unit = 1; unit <= LiveRecord::indoorCount; ++unit) {
+    for (int unit = 1; unit <= indoorUnitCount; ++unit) {
         channels.push_back(TrendHistory::taiOf(unit));
         channels.push_back(TrendHistory::tmOf(unit));
     }

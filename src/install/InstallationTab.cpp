@@ -57,8 +57,9 @@ QWidget* sharePart(QWidget* parent)
 
 } // namespace
 
-InstallationTab::InstallationTab(const LanguageTables& languageTables, QWidget* parent)
-    : QWidget(parent), tables(languageTables)
+InstallationTab::InstallationTab(PlannedSystem& plannedSystem, const LanguageTables& languageTables,
+                                 QWidget* parent)
+    : QWidget(parent), plan(plannedSystem), tables(languageTables)
 {
     setObjectName(QStringLiteral("InstallationTab"));
     auto* layout = new QVBoxLayout(this);
@@ -79,7 +80,9 @@ InstallationTab::InstallationTab(const LanguageTables& languageTables, QWidget* 
     layout->addLayout(buildPositions());
     layout->addWidget(buildClockRow());
 
-    connect(cmbUnits[0], &QComboBox::currentIndexChanged, this, &InstallationTab::outdoorChosen);
+    connect(cmbUnits[0], &QComboBox::currentIndexChanged, &plan, &PlannedSystem::chooseOutdoor);
+    connect(&plan, &PlannedSystem::outdoorChanged, this, &InstallationTab::showOutdoor);
+    connect(&plan, &PlannedSystem::positionChanged, this, &InstallationTab::showPlannedPosition);
     connect(cmdSelOK, &QPushButton::clicked, this, &InstallationTab::SelectionOK);
 }
 
@@ -171,7 +174,7 @@ QWidget* InstallationTab::buildSummary()
 QLayout* InstallationTab::buildPositions()
 {
     auto* positions = new QGridLayout;
-    for (int p = 1; p <= UnitCatalogue::positionCount; ++p) {
+    for (int p = 1; p <= indoorUnitCount; ++p) {
         const auto i = static_cast<std::size_t>(p);
         lblUnit[i] = new UnitDropLabel(UnitCatalogue::positionCaption(p), this);
         lblUnit[i]->setObjectName(QStringLiteral("lblUnit_%1").arg(p));
@@ -229,7 +232,8 @@ void InstallationTab::connectPosition(int p)
         connect(target, &ClickableLabel::doubleClicked, this, [this, p] { emptyPosition(p); });
     }
     connect(lblNoIndoor[i], &ClickableLabel::clicked, this, [this, p] { emptyPosition(p); });
-    connect(cmbUnits[i], &QComboBox::currentIndexChanged, this, [this, p] { indoorChosen(p); });
+    connect(cmbUnits[i], &QComboBox::currentIndexChanged, this,
+            [this, p](int index) { plan.chooseModel(p, index); });
 }
 
 QWidget* InstallationTab::buildClockRow()
@@ -257,18 +261,10 @@ void InstallationTab::initialFill()
         for (const UnitCatalogue::OutdoorModel& model : UnitCatalogue::outdoorModels())
             cmbUnits[0]->addItem(QString::fromLatin1(model.code));
     }
-    for (int p = 1; p <= UnitCatalogue::positionCount; ++p)
-        fill(p, {noIndoorText()});
-    const int largest = UnitCatalogue::outdoorCount - 1;
-    if (cmbUnits[0]->currentIndex() == largest)
-        outdoorChosen(largest);
-    else
-        cmbUnits[0]->setCurrentIndex(largest);
-    // Each position reports its choice, so the panel ends on "Select indoor unit".
-    for (int p = 1; p <= UnitCatalogue::positionCount; ++p) {
-        cmbUnits[static_cast<std::size_t>(p)]->setCurrentIndex(0);
-        indoorChosen(p);
-    }
+    showOutdoor();
+    // Each position reports itself, so the panel ends on "Select indoor unit".
+    for (int p = 1; p <= indoorUnitCount; ++p)
+        showPlannedPosition(p);
 }
 
 // A summary already made stays, said again in the new language.
@@ -278,23 +274,42 @@ void InstallationTab::languageApplied()
         showSummary(*checkedSelection);
     else
         lblInstlInfo->hide();
-    for (int p = 1; p <= UnitCatalogue::positionCount; ++p) {
-        if (cmbUnits[static_cast<std::size_t>(p)]->count() == 1)
-            fill(p, {noIndoorText()});
+    for (int p = 1; p <= indoorUnitCount; ++p) {
+        if (plan.typeAt(p) == 0)
+            fill(p, {noIndoorText()}, 0);
     }
 }
 
-void InstallationTab::outdoorChosen(int index)
+void InstallationTab::showOutdoor()
 {
-    const int offered = UnitCatalogue::positionsOffered(index);
-    for (int p = 4; p <= UnitCatalogue::positionCount; ++p)
+    const int index = plan.outdoorIndex();
+    {
+        const QSignalBlocker blocker(cmbUnits[0]);
+        cmbUnits[0]->setCurrentIndex(index);
+    }
+    const int offered = plan.positionsOffered();
+    for (int p = 4; p <= indoorUnitCount; ++p)
         showPosition(p, p <= offered);
     showPicture(imgOutdoorUnit, UnitCatalogue::outdoorPicture(index), outdoorPictureSize);
     emit statusText(QStringLiteral("Select outdoor unit"));
 }
 
-void InstallationTab::indoorChosen(int)
+void InstallationTab::showPlannedPosition(int p)
 {
+    const int type = plan.typeAt(p);
+    UnitDropLabel* picture = imgIndoorUnit[static_cast<std::size_t>(p)];
+    const QString key =
+        type == 0
+            ? QString()
+            : QString::fromLatin1(
+                  UnitCatalogue::indoorTypes()[static_cast<std::size_t>(type - 1)].pictureKey);
+    if (picture->property(pictureKeyProperty).toString() != key || key.isEmpty())
+        showPicture(picture, key, positionPictureSize);
+    picture->setBorderStyle(1);
+    if (type == 0)
+        fill(p, {noIndoorText()}, 0);
+    else
+        fill(p, plan.modelsAt(p), plan.modelIndexAt(p));
     emit statusText(QStringLiteral("Select indoor unit"));
 }
 
@@ -310,44 +325,30 @@ void InstallationTab::showPosition(int p, bool shown)
         control->setVisible(shown);
 }
 
-// Replaces a position's list and selects its first entry; the selection reports itself once,
-// whether or not the index moved.
-void InstallationTab::fill(int p, const QStringList& entries)
+// A position's list as the plan has it; the selector's own signal stays quiet, as the plan
+// already knows.
+void InstallationTab::fill(int p, const QStringList& entries, int current)
 {
     QComboBox* selector = cmbUnits[static_cast<std::size_t>(p)];
-    {
-        const QSignalBlocker blocker(selector);
+    const QSignalBlocker blocker(selector);
+    QStringList shown;
+    for (int i = 0; i < selector->count(); ++i)
+        shown << selector->itemText(i);
+    if (shown != entries) {
         selector->clear();
         selector->addItems(entries);
-        selector->setCurrentIndex(entries.isEmpty() ? -1 : 0);
     }
-    if (!entries.isEmpty())
-        indoorChosen(p);
+    selector->setCurrentIndex(entries.isEmpty() ? -1 : current);
 }
 
 void InstallationTab::dropType(int p, int type)
 {
-    if (p < 1 || p > UnitCatalogue::positionCount)
-        return;
-    if (type < 1 || type > UnitCatalogue::typeCount)
-        return;
-    const UnitCatalogue::IndoorType& unit =
-        UnitCatalogue::indoorTypes()[static_cast<std::size_t>(type - 1)];
-    UnitDropLabel* picture = imgIndoorUnit[static_cast<std::size_t>(p)];
-    showPicture(picture, QString::fromLatin1(unit.pictureKey), positionPictureSize);
-    picture->setBorderStyle(1);
-    QStringList models;
-    for (const char* model : unit.models)
-        models << QString::fromLatin1(model);
-    fill(p, models);
+    plan.placeType(p, type);
 }
 
 void InstallationTab::emptyPosition(int p)
 {
-    if (p < 1 || p > UnitCatalogue::positionCount)
-        return;
-    fill(p, {noIndoorText()});
-    showPicture(imgIndoorUnit[static_cast<std::size_t>(p)], QString(), positionPictureSize);
+    plan.empty(p);
 }
 
 QString InstallationTab::indoorPicture(int p) const
@@ -369,14 +370,7 @@ void InstallationTab::showInstallInfo(const QString& text)
 
 void InstallationTab::SelectionOK()
 {
-    MatchRatioInput input;
-    input.outdoorIndex = cmbUnits[0]->currentIndex();
-    input.outdoorModel = cmbUnits[0]->currentText();
-    for (int p = 1; p <= UnitCatalogue::positionCount; ++p) {
-        const QComboBox* selector = cmbUnits[static_cast<std::size_t>(p)];
-        if (selector->count() > 1)
-            input.indoorModels[static_cast<std::size_t>(p - 1)] = selector->currentText();
-    }
+    const MatchRatioInput input = plan.matchInput();
     checkedSelection = input;
     showSummary(input);
     emit statusText(QStringLiteral("Selection OK"));
@@ -403,19 +397,6 @@ void InstallationTab::showSummary(MatchRatioInput input)
     if (result.warningCaption)
         lblInstlInfo->setText(*result.warningCaption);
     lblInstlInfo->setVisible(result.over);
-}
-
-std::array<QString, 6> InstallationTab::unitTexts() const
-{
-    std::array<QString, 6> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = cmbUnits[i]->currentText();
-    return texts;
-}
-
-int InstallationTab::outdoorIndex() const
-{
-    return cmbUnits[0]->currentIndex();
 }
 
 } // namespace kz

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "install/MatchRatio.h"
+#include "install/PlannedSystem.h"
+#include "link/SystemSize.h"
 
 #include <QWidget>
 
@@ -21,14 +23,14 @@ class LanguageTables;
 class UnitDropLabel;
 class UnitTypePicture;
 
-// Tab 0: the engineer plans the system here. The selection lives in the selectors themselves;
-// the match ratio check and the report read them from there.
+// Tab 0: the engineer plans the system here. The tab edits the planned system and shows it; the
+// match ratio check and the report read the plan, not the selectors.
 class InstallationTab : public QWidget {
     Q_OBJECT
 public:
     // The tab reads the no-indoor text and the summary's labels from the tables at the moment
     // it needs them, so a language change reaches it without a call.
-    explicit InstallationTab(const LanguageTables& tables, QWidget* parent = nullptr);
+    InstallationTab(PlannedSystem& plan, const LanguageTables& tables, QWidget* parent = nullptr);
 
     // Start-up: the outdoor models, every position empty, the largest outdoor model chosen.
     void initialFill();
@@ -50,10 +52,8 @@ public:
     QString indoorPicture(int p) const;
     QString outdoorPicture() const;
 
-    // What the report copies: the texts the six selectors show (an empty position its no-indoor
-    // entry) and the outdoor model's place in its list.
-    std::array<QString, 6> unitTexts() const;
-    int outdoorIndex() const;
+    // The text an empty position shows in the language in force.
+    QString noIndoorText() const;
 
 public slots:
     void showClock(const QString& compressor);
@@ -74,22 +74,23 @@ private:
     void connectPosition(int p);
     QWidget* buildClockRow();
 
-    void outdoorChosen(int index);
-    void indoorChosen(int p);
+    // The selectors and pictures follow the plan.
+    void showOutdoor();
+    void showPlannedPosition(int p);
     // The caption, picture, "No Indoor" link and selector of position p, shown and hidden
     // together.
     std::array<QWidget*, 4> positionControls(int p) const;
     void showPosition(int p, bool shown);
-    void fill(int p, const QStringList& entries);
-    QString noIndoorText() const;
+    void fill(int p, const QStringList& entries, int current);
 
+    PlannedSystem& plan;
     const LanguageTables& tables;
 
     // Outdoor selector at 0, positions Unit A..E at 1..5 (index 0 unused for the positions).
-    std::array<QComboBox*, 6> cmbUnits{};
-    std::array<UnitDropLabel*, 6> lblUnit{};
-    std::array<UnitDropLabel*, 6> imgIndoorUnit{};
-    std::array<ClickableLabel*, 6> lblNoIndoor{};
+    std::array<QComboBox*, systemUnitCount> cmbUnits{};
+    std::array<UnitDropLabel*, systemUnitCount> lblUnit{};
+    std::array<UnitDropLabel*, systemUnitCount> imgIndoorUnit{};
+    std::array<ClickableLabel*, systemUnitCount> lblNoIndoor{};
     std::array<UnitTypePicture*, 7> imgPicture{}; // types 1..6
     QLabel* imgOutdoorUnit = nullptr;
     QTextEdit* txtInstallInfo = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/SystemSize.h"
+
 #include <QString>
 
 #include <array>
@@ -11,7 +13,7 @@ namespace kz {
 struct MatchRatioInput {
     int outdoorIndex = -1;
     QString outdoorModel;
-    std::array<QString, 5> indoorModels; // Unit A..E
+    std::array<QString, indoorUnitCount> indoorModels; // Unit A..E
     // The language texts of [TAB_INSTALLATION] 20 and 22..25.
     QString warningText;
     QString outdoorLabel;

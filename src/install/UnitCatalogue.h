@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/SystemSize.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -28,7 +30,6 @@ struct IndoorType {
 
 constexpr int outdoorCount = 6;
 constexpr int typeCount = 6;     // types 1..6
-constexpr int positionCount = 5; // Unit A..E
 // With no outdoor model chosen the system is planned as the smallest one.
 constexpr int smallestPositions = 3;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/SystemSize.h"
+
 #include <array>
 #include <cstdint>
 
@@ -27,8 +29,6 @@ struct IndoorRecord {
 // The live data record: everything decoded from the frames, all zero until the first good frame
 // of the type that sets a field.
 struct LiveRecord {
-    static constexpr int indoorCount = 5;
-
     std::int16_t outdoorMode = 0; // 0 off, 1 cool, 2 heat, 3 dry
     bool forcedRun = false;
     bool ratedRun = false;
@@ -58,7 +58,7 @@ struct LiveRecord {
     std::int16_t lowPressure = 0;  // kPa gauge
 
     // Index 0 is Unit A; the display and the test address them as 1..5 through unit().
-    std::array<IndoorRecord, indoorCount> indoorUnits{};
+    std::array<IndoorRecord, indoorUnitCount> indoorUnits{};
 
     IndoorRecord& unit(int position)
     {

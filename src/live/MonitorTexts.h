@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/SystemSize.h"
 #include "live/DiagnosticTexts.h"
 #include "live/FrameStore.h"
 
@@ -18,7 +19,7 @@ class MonitorTexts {
 public:
     static constexpr int outdoorBoxCount = 59; // Text1/Text2 0..58
     static constexpr int indoorBoxCount = 29;  // Text3/Text4 0..28
-    static constexpr int unitCount = 5;
+    static constexpr int unitCount = indoorUnitCount;
 
     enum class Lamp { hidden, green, red };
 

@@ -140,7 +140,7 @@ QString OperationDisplay::fanSpeedText(int speed)
 
 QString OperationDisplay::normalDiagLine(int row)
 {
-    if (row < 1 || row > LiveRecord::indoorCount)
+    if (row < 1 || row > indoorUnitCount)
         return {};
     // The run of blanks lines the "0" up under the fault texts of the other units; keep it.
     return QStringLiteral("Unit ") + unitLetter(row) +
@@ -208,7 +208,7 @@ void OperationDisplay::refresh(const LiveRecord& record, const DiagnosticTexts& 
     sink.setBoxText(22, currentText(record.Imtr));
     sink.setBoxText(23, QString::number(record.Tc2max));
 
-    for (int row = 1; row <= LiveRecord::indoorCount; ++row)
+    for (int row = 1; row <= indoorUnitCount; ++row)
         showIndoorRow(row, record.unit(row), texts, sink);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/SystemSize.h"
 #include "ui/DisplayColour.h"
 
 #include <QString>
@@ -63,9 +64,9 @@ private:
                        OperationSink& sink);
 
     // What the lines and colours under and in the grid show, by unit (index 0 is Unit A).
-    std::array<std::int16_t, 5> DiagShown{};
-    std::array<std::int16_t, 5> PcodeShown{};
-    std::array<bool, 5> dimmedShown{};
+    std::array<std::int16_t, indoorUnitCount> DiagShown{};
+    std::array<std::int16_t, indoorUnitCount> PcodeShown{};
+    std::array<bool, indoorUnitCount> dimmedShown{};
 };
 
 } // namespace kz

@@ -1,5 +1,6 @@
 #include "live/OperationTab.h"
 
+#include "link/SystemSize.h"
 #include "ui/ClickableLabel.h"
 #include "ui/DisplayColours.h"
 #include "ui/FlexGrid.h"
@@ -199,7 +200,7 @@ QLayout* OperationTab::buildDiagLines(QWidget* frame)
 {
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
-    for (int row = 1; row <= 5; ++row) {
+    for (int row = 1; row <= indoorUnitCount; ++row) {
         ElidingLabel* line = shareCaption(
             QStringLiteral("lblIndoorErrCode_%1").arg(row),
             QStringLiteral("Unit %1 Diagnostic Code: 0 - Normal").arg(QChar(u'A' + row - 1)),
@@ -346,7 +347,7 @@ void OperationTab::setIndoorCellBackground(int row, int column, DisplayColour co
 void OperationTab::setIndoorDiagLine(int row, const QString& caption, DisplayColour background,
                                      DisplayColour text)
 {
-    if (row < 1 || row > 5)
+    if (row < 1 || row > indoorUnitCount)
         return;
     QLabel* line = lblIndoorErrCode[static_cast<std::size_t>(row)];
     if (line->text() != caption)

@@ -85,7 +85,7 @@ private:
     std::array<QLineEdit*, boxCount> txtOutdoorDisp{};
     std::array<QWidget*, 4> shpOutput{};
     QLabel* lblOutdoorErrCode = nullptr;
-    std::array<QLabel*, 6> lblIndoorErrCode{}; // 1..5
+    std::array<QLabel*, indoorUnitCount + 1> lblIndoorErrCode{}; // 1..5
     FlexGrid* mshfIndoorData = nullptr;
     SystemClockRow* clockRow = nullptr;
     QLabel* lblDefrostTime = nullptr;

@@ -15,7 +15,7 @@ namespace kz {
 struct ReportInputs {
     using GridTexts =
         std::array<std::array<QString, ReportGridModel::columnCount>, ReportGridModel::rowCount>;
-    static constexpr int modelCount = 6;
+    static constexpr int modelCount = systemUnitCount;
 
     GridTexts grid;                         // mshfReport's texts, row 0 the headers
     QString conclusion;                     // lblOperationConlusion(0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/SystemSize.h"
 #include "systest/CriteriaFile.h"
 
 #include <QString>
@@ -25,9 +26,9 @@ public:
     // units, 1..5 (index 0 unused).
     std::int16_t Coolz1 = 5;
     std::int16_t Coolz2 = 5;
-    std::array<std::int16_t, 6> Coolz3{0, 7, 7, 7, 7, 7};
+    std::array<std::int16_t, indoorUnitCount + 1> Coolz3{0, 7, 7, 7, 7, 7};
     std::int16_t Heatz1 = 5;
-    std::array<std::int16_t, 6> Heatz2{0, 13, 13, 13, 13, 13};
+    std::array<std::int16_t, indoorUnitCount + 1> Heatz2{0, 13, 13, 13, 13, 13};
     // Compressor run time before a test may start, in seconds.
     std::int16_t startDelayCool = 900;
     std::int16_t startDelayHeat = 900;

@@ -150,7 +150,7 @@ void DemoTable::loadStep(int row, LiveRecord& record) const
         s.set(record, at(s.slot));
     record.compStateTime = at(151) * 256 + at(152);
     record.defrostAccumTime = at(153) * 256 + at(154);
-    for (int position = 1; position <= LiveRecord::indoorCount; ++position) {
+    for (int position = 1; position <= indoorUnitCount; ++position) {
         const int u = slotUnit(position);
         IndoorRecord& unit = record.unit(position);
         for (int i = 0; i < 9; ++i)

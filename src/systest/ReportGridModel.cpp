@@ -28,10 +28,10 @@ ReportHeaders ReportHeaders::fromTables(const LanguageTables& tables)
     ReportHeaders headers;
     headers.unit = entry(3);
     headers.outdoor = entry(4);
-    for (int u = 0; u < 5; ++u)
+    for (int u = 0; u < indoorUnitCount; ++u)
         headers.indoor.at(static_cast<std::size_t>(u)) = entry(5 + u);
     headers.testTimes = entry(10);
-    for (int s = 0; s < 5; ++s)
+    for (int s = 0; s < TestRecord::stepCount; ++s)
         headers.steps.at(static_cast<std::size_t>(s)) = entry(11 + s);
     headers.average = entry(16);
     headers.conclusion = entry(17);

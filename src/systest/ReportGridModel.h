@@ -1,5 +1,8 @@
 #pragma once
 
+#include "link/SystemSize.h"
+#include "systest/TestRecord.h"
+
 #include <QString>
 
 #include <array>
@@ -16,11 +19,11 @@ struct ReportHeaders {
 
     QString unit = QStringLiteral("Unit");
     QString outdoor = QStringLiteral("Outdoor");
-    std::array<QString, 5> indoor{QStringLiteral("Indoor A"), QStringLiteral("Indoor B"),
+    std::array<QString, indoorUnitCount> indoor{QStringLiteral("Indoor A"), QStringLiteral("Indoor B"),
                                   QStringLiteral("Indoor C"), QStringLiteral("Indoor D"),
                                   QStringLiteral("Indoor E")};
     QString testTimes = QStringLiteral("TestTimes");
-    std::array<QString, 5> steps{QStringLiteral("1 Times    "), QStringLiteral("2 Times    "),
+    std::array<QString, TestRecord::stepCount> steps{QStringLiteral("1 Times    "), QStringLiteral("2 Times    "),
                                  QStringLiteral("3 Times    "), QStringLiteral("4 Times    "),
                                  QStringLiteral("5 Times    ")};
     QString average = QStringLiteral("Average   ");

@@ -23,7 +23,7 @@ bool connected(const LiveRecord& record, int unit)
 int countConnected(const LiveRecord& record)
 {
     int count = 0;
-    for (int u = 1; u <= LiveRecord::indoorCount; ++u)
+    for (int u = 1; u <= indoorUnitCount; ++u)
         count += connected(record, u) ? 1 : 0;
     return count == 0 ? 1 : count;
 }
@@ -52,7 +52,7 @@ void judgeHeating(const TestEvaluation::Sums& sums, const LiveRecord& record,
     if (!verdict.heatPass[1])
         markAverages(grid, {Q::Tmave, Q::Td});
     const std::int32_t threshold = 5 * criteria.Heatz2.at(static_cast<std::size_t>(connectedUnits));
-    for (int u = 1; u <= LiveRecord::indoorCount; ++u) {
+    for (int u = 1; u <= indoorUnitCount; ++u) {
         if (!connected(record, u))
             continue;
         bool& pass = verdict.heatPass[static_cast<std::size_t>(2 + u)];
@@ -73,7 +73,7 @@ void judgeCooling(const TestEvaluation::Sums& sums, const LiveRecord& record,
     if (!verdict.coolPass[2])
         markAverages(grid, {Q::Tao, Q::Tc});
     const std::int32_t threshold = 5 * criteria.Coolz3.at(static_cast<std::size_t>(connectedUnits));
-    for (int u = 1; u <= LiveRecord::indoorCount; ++u) {
+    for (int u = 1; u <= indoorUnitCount; ++u) {
         if (!connected(record, u))
             continue;
         const std::int32_t coil =

@@ -54,7 +54,7 @@ constexpr std::array<TestQuantity, TestQuantities::count> allRows = [] {
     std::size_t i = 0;
     for (const TestQuantity& q : outdoorRows)
         rows[i++] = q;
-    for (int unit = 1; unit <= LiveRecord::indoorCount; ++unit) {
+    for (int unit = 1; unit <= indoorUnitCount; ++unit) {
         for (const TestQuantity& q : indoorRows(unit))
             rows[i++] = q;
     }

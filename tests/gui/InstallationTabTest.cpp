@@ -45,6 +45,7 @@ class InstallationTabTest : public QObject {
 
 private:
     LanguageTables tables;
+    std::unique_ptr<PlannedSystem> plan;
     std::unique_ptr<InstallationTab> tab;
     std::unique_ptr<QSignalSpy> status;
 
@@ -119,7 +120,8 @@ private slots:
     {
         tables.setText(LanguageSection::TabInstallation, 20, QString());
         tables.setText(LanguageSection::TabInstallation, 21, noIndoor);
-        tab = std::make_unique<InstallationTab>(tables);
+        plan = std::make_unique<PlannedSystem>();
+        tab = std::make_unique<InstallationTab>(*plan, tables);
         status = std::make_unique<QSignalSpy>(tab.get(), &InstallationTab::statusText);
         tab->initialFill();
         tab->setFixedSize(tabSize);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/SystemSize.h"
+
 #include <array>
 #include <cstdint>
 #include <random>
@@ -84,7 +86,7 @@ private:
     int next = 0;
     std::uint32_t clock = 0; // compressor state time of the current readings
     Outdoor out{};
-    std::array<Indoor, 5> in{};
+    std::array<Indoor, indoorUnitCount> in{};
 };
 
 } // namespace kz

@@ -41,7 +41,7 @@ kz::LiveRecord distinctRecord()
     r.Tc2max = 13;
     r.highPressure = 2332;
     r.lowPressure = 584;
-    for (int u = 0; u < kz::LiveRecord::indoorCount; ++u) {
+    for (int u = 0; u < kz::indoorUnitCount; ++u) {
         kz::IndoorRecord& unit = r.indoorUnits[static_cast<std::size_t>(u)];
         const int k = 100 * u;
         unit.HP = static_cast<std::uint8_t>(u + 1);
@@ -77,7 +77,7 @@ QJsonObject expectedUnit(int u)
 TEST(LiveRecordJson, EveryFieldUnderItsOwnNameWithItsOwnValue)
 {
     QJsonArray units;
-    for (int u = 0; u < kz::LiveRecord::indoorCount; ++u)
+    for (int u = 0; u < kz::indoorUnitCount; ++u)
         units.append(expectedUnit(u));
     const QJsonObject expected{
         {"outdoorMode", 2},
