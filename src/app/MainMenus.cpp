@@ -84,6 +84,12 @@ void MainMenus::buildSystemTestMenu()
     QAction* mnuTrends = namedAction(Menu_Select, QStringLiteral("mnuTrends"),
                                      QStringLiteral("&Trends"), QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(mnuTrends, &QAction::triggered, this, &MainMenus::trendsWanted);
+    // Only the engineering mode offers the monitor; it is the workshop's screen.
+    mnuEngineeringMonitor =
+        namedAction(Menu_Select, QStringLiteral("mnuEngineeringMonitor"),
+                    QStringLiteral("&Engineering Monitor"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuEngineeringMonitor->setVisible(false);
+    connect(mnuEngineeringMonitor, &QAction::triggered, this, &MainMenus::monitorWanted);
     namedSeparator(Menu_Select, QStringLiteral("mnu8"));
     buildDemoModeEntry(Menu_Select);
     namedSeparator(Menu_Select, QStringLiteral("mnu3"))->setVisible(false);
@@ -236,6 +242,11 @@ void MainMenus::refreshPortTips()
 void MainMenus::showReplayState()
 {
     mnuStopReplay->setEnabled(session.replaying());
+}
+
+void MainMenus::showMonitorEntry(bool shown)
+{
+    mnuEngineeringMonitor->setVisible(shown);
 }
 
 } // namespace kz

@@ -31,10 +31,12 @@ public slots:
     // The check mark of a port item, 1..16.
     void setPortItemChecked(int item, bool checked);
     void showReplayState();
+    void showMonitorEntry(bool shown);
 
 signals:
     void replayWanted();
     void trendsWanted();
+    void monitorWanted();
     void splashWanted();
     void quitWanted();
 
@@ -55,6 +57,7 @@ private:
     QAction* mnuAdminLogin = nullptr;
     QAction* mnuAdminLogout = nullptr;
     QAction* mnuStopReplay = nullptr;
+    QAction* mnuEngineeringMonitor = nullptr;
     std::array<QAction*, 17> mnuComPortSel{}; // 1..16
 };
 

@@ -2,6 +2,7 @@
 
 #include "LogCategories.h"
 #include "admin/LoginWindow.h"
+#include "app/EngineeringDesk.h"
 #include "app/MainMenus.h"
 #include "app/MainTabs.h"
 #include "app/StatusLine.h"
@@ -10,7 +11,6 @@
 #include "lang/BuiltInTexts.h"
 #include "lang/CaptionApplier.h"
 #include "link/SerialPort.h"
-#include "live/EngineeringMonitor.h"
 #include "live/OperationTab.h"
 #include "report/ReportActions.h"
 #include "report/ReportTools.h"
@@ -54,7 +54,7 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     connectLinkViews();
     connectTestViews();
     buildReportActions();
-    connectMonitor();
+    engineeringDesk = new EngineeringDesk(*liveSession, diagnosticTexts, prompts, *this);
     connectMenus();
     runSetUp();
     qCInfo(lcMain) << "set-up finished";
@@ -66,10 +66,6 @@ void MainWindow::buildTabs()
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
-    // The engineering monitor is part of the window but never shown in it; the engineering mode
-    // shows it as a window of its own.
-    monitor = new EngineeringMonitor(liveSession->feed().store(), prompts, central);
-    monitor->hide();
     installationTab = new InstallationTab(plannedSystem, tables);
     operationTab = new OperationTab(liveSession->feed().record(), diagnosticTexts);
     reportTab = new ReportTab;
@@ -89,7 +85,6 @@ void MainWindow::connectTabs()
     connect(&clocks, &LiveClocks::clocksChanged, installationTab, &InstallationTab::showClock);
     connect(&clocks, &LiveClocks::clocksChanged, operationTab, &OperationTab::showClocks);
     connect(&clocks, &LiveClocks::clocksChanged, reportTab, &ReportTab::showClock);
-    connect(&clocks, &LiveClocks::timeOfDay, monitor, &EngineeringMonitor::showTimeOfDay);
     const auto reveal = [this](int clockIndex, Qt::KeyboardModifiers modifiers) {
         menus->supervisorMenu()->menuAction()->setVisible(
             AdminLogin::revealsSupervisorMenu(clockIndex, modifiers));
@@ -106,7 +101,6 @@ void MainWindow::connectTabs()
 void MainWindow::connectLinkViews()
 {
     LinkIndicators& indicators = liveSession->indicators();
-    monitor->followIndicators(indicators);
     connect(&indicators, &LinkIndicators::operationTabPictureChanged, this,
             [this](const QString& key) { tabs->setPicture(MainTabs::operation, key); });
     connect(&indicators, &LinkIndicators::operationTabWanted, this,
@@ -160,37 +154,12 @@ ReportInputs MainWindow::reportInputs() const
                                      plannedSystem.outdoorIndex());
 }
 
-// The monitor shows what the frames say as the texts worked it out; the texts follow the frames,
-// the label clicks and the clear command. Start, Pause and Quit there are the menu's.
-void MainWindow::connectMonitor()
-{
-    const FrameStore& store = liveSession->feed().store();
-    connect(liveSession.get(), &Session::decoded, this, [this, &store](int frameType) {
-        monitorTexts.frameDecoded(frameType, store, diagnosticTexts);
-        monitor->showTexts(monitorTexts);
-        monitor->refreshRawData(frameType);
-    });
-    connect(monitor, &EngineeringMonitor::unitChosen, this, [this, &store](int unit) {
-        monitorTexts.selectUnit(unit, store, diagnosticTexts);
-        monitor->showTexts(monitorTexts);
-    });
-    connect(monitor, &EngineeringMonitor::screenCleared, this, [this, &store] {
-        monitorTexts.clear(store);
-        monitor->showTexts(monitorTexts);
-    });
-    connect(monitor, &EngineeringMonitor::startRequested, liveSession.get(), &Session::start);
-    connect(monitor, &EngineeringMonitor::pauseRequested, liveSession.get(), &Session::pause);
-    connect(monitor, &EngineeringMonitor::quitRequested, this, &QWidget::close);
-    connect(monitor, &EngineeringMonitor::portListChosen, &liveSession->link(),
-            &LinkSession::selectPortByList);
-    connect(monitor, &EngineeringMonitor::fanPulsesChosen, liveSession.get(),
-            &Session::setPulsesPerRevChoice);
-}
-
 void MainWindow::connectMenus()
 {
     connect(menus, &MainMenus::replayWanted, this, &MainWindow::chooseReplay);
     connect(menus, &MainMenus::trendsWanted, this, &MainWindow::showTrends);
+    connect(menus, &MainMenus::monitorWanted, engineeringDesk, &EngineeringDesk::show);
+    connect(engineeringDesk, &EngineeringDesk::quitRequested, this, &QWidget::close);
     connect(menus, &MainMenus::splashWanted, this, &MainWindow::splashRequested);
     connect(menus, &MainMenus::quitWanted, this, &QWidget::close);
     connect(menus->loginAction(), &QAction::triggered, frmLogin, &LoginWindow::open);
@@ -204,7 +173,7 @@ void MainWindow::runSetUp()
 {
     versionText = QStringLiteral(" (V2.10 final)");
     setWindowTitle(caption + versionText);
-    monitor->resetChoices();
+    engineeringDesk->applyStartChoices();
     liveSession->indicators().showInitialState();
     resize(designSizePx);
     setFixedSize(size());
@@ -372,12 +341,14 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::setEngineeringMode(bool on)
 {
     engineeringMode = on;
-    monitor->setWindowFlag(Qt::Window, on);
-    if (!on)
-        return;
-    monitor->setWindowTitle(QStringLiteral("K-Zenta engineering monitor"));
-    if (isVisible())
-        showMonitorBeside();
+    menus->showMonitorEntry(on);
+    if (on && isVisible())
+        engineeringDesk->show();
+}
+
+void MainWindow::showEngineeringMonitor()
+{
+    engineeringDesk->show();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -385,13 +356,7 @@ void MainWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     // The platform places the main window once it is shown; the monitor goes beside it then.
     if (engineeringMode && !event->spontaneous())
-        QTimer::singleShot(0, this, &MainWindow::showMonitorBeside);
-}
-
-void MainWindow::showMonitorBeside()
-{
-    monitor->move(frameGeometry().topRight() + QPoint(1, 0));
-    monitor->show();
+        QTimer::singleShot(0, engineeringDesk, &EngineeringDesk::show);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -5,7 +5,6 @@
 #include "lang/LanguageFile.h"
 #include "lang/LanguageTables.h"
 #include "live/DiagnosticTexts.h"
-#include "live/MonitorTexts.h"
 #include "session/Session.h"
 #include "settings/AppFolders.h"
 #include "systest/CriteriaSettings.h"
@@ -17,7 +16,7 @@
 namespace kz {
 
 class AbbreviationTab;
-class EngineeringMonitor;
+class EngineeringDesk;
 class InstallationTab;
 class LoginWindow;
 class MainMenus;
@@ -76,8 +75,10 @@ public:
     // The picture key ("yes" or "error") a tab carries.
     QString tabPicture(int tab) const;
     // For the workshop and the bench: the engineering monitor as a window of its own beside
-    // the main window, shown whenever the main window is. It stays the main window's child.
+    // the main window, shown with it, and a menu entry that shows it again once closed.
     void setEngineeringMode(bool on);
+    // The monitor's window; made on first use.
+    void showEngineeringMonitor();
     // What a report saved now holds.
     ReportInputs reportInputs() const;
 
@@ -101,7 +102,6 @@ private:
     void connectTabs();
     void connectLinkViews();
     void connectTestViews();
-    void connectMonitor();
     void connectMenus();
     void buildReportActions();
     void runSetUp();
@@ -111,7 +111,6 @@ private:
     void chooseReplay();
     void showReplayState();
     void showTrends();
-    void showMonitorBeside();
     void login(const QString& user, const QString& password);
     void logout();
     void showAdminState();
@@ -121,7 +120,6 @@ private:
     Prompts& prompts;
     LanguageTables tables;
     DiagnosticTexts diagnosticTexts;
-    MonitorTexts monitorTexts;
     AdminLogin adminLogin;
     PlannedSystem plannedSystem;
     CriteriaSettings criteriaSettings;
@@ -137,7 +135,7 @@ private:
     AbbreviationTab* abbreviationTab = nullptr;
     TroubleShootingTab* troubleShootingTab = nullptr;
     ReportActions* reportActions = nullptr;
-    EngineeringMonitor* monitor = nullptr;
+    EngineeringDesk* engineeringDesk = nullptr;
     TrendsWindow* trendsWindow = nullptr;
     LoginWindow* frmLogin = nullptr;
     StatusLine* statusLine = nullptr;

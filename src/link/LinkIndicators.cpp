@@ -5,14 +5,14 @@ namespace kz {
 void LinkIndicators::showInitialState()
 {
     showWaiting();
-    emit progressMaximumChanged(defaultProgressMaximum);
-    emit progressChanged(0);
+    setProgressMaximum(defaultProgressMaximum);
+    setProgress(0);
 }
 
 void LinkIndicators::started()
 {
-    emit commStatusText(waitingText);
-    emit progressChanged(0);
+    setCommStatusText(waitingText);
+    setProgress(0);
     emit operationTabWanted();
     emit statusText(QStringLiteral("Test running start"));
 }
@@ -37,13 +37,13 @@ void LinkIndicators::portItemChanged(int previousItem, int item)
 
 void LinkIndicators::bytesArrived()
 {
-    emit commStatusText(receivingText);
-    emit commStatusColour(DisplayColour::Green);
+    setCommStatusText(receivingText);
+    setCommStatusColour(DisplayColour::Green);
 }
 
 void LinkIndicators::lineSilent()
 {
-    emit checksumBoxChanged(false);
+    setChecksumBox(false);
     showIdle();
 }
 
@@ -60,17 +60,17 @@ void LinkIndicators::reconnected(const QString& port)
 
 void LinkIndicators::frameBegun(int byteCount)
 {
-    emit progressMaximumChanged(byteCount);
+    setProgressMaximum(byteCount);
 }
 
 void LinkIndicators::frameProgress(int count)
 {
-    emit progressChanged(count);
+    setProgress(count);
 }
 
 void LinkIndicators::checksumChecked(int /*frameType*/, bool good)
 {
-    emit checksumBoxChanged(good);
+    setChecksumBox(good);
     if (good)
         emit operationTabPictureChanged(QStringLiteral("yes"));
 }
@@ -82,14 +82,44 @@ void LinkIndicators::frameDone()
 
 void LinkIndicators::showIdle()
 {
-    emit progressChanged(0);
+    setProgress(0);
     showWaiting();
 }
 
 void LinkIndicators::showWaiting()
 {
-    emit commStatusText(waitingText);
-    emit commStatusColour(DisplayColour::Yellow);
+    setCommStatusText(waitingText);
+    setCommStatusColour(DisplayColour::Yellow);
+}
+
+void LinkIndicators::setCommStatusText(const QString& text)
+{
+    shown.commStatusText = text;
+    emit commStatusText(text);
+}
+
+void LinkIndicators::setCommStatusColour(DisplayColour colour)
+{
+    shown.commStatusColour = colour;
+    emit commStatusColour(colour);
+}
+
+void LinkIndicators::setProgressMaximum(int maximum)
+{
+    shown.progressMaximum = maximum;
+    emit progressMaximumChanged(maximum);
+}
+
+void LinkIndicators::setProgress(int value)
+{
+    shown.progress = value;
+    emit progressChanged(value);
+}
+
+void LinkIndicators::setChecksumBox(bool good)
+{
+    shown.checksumGood = good;
+    emit checksumBoxChanged(good);
 }
 
 } // namespace kz

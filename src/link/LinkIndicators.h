@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 namespace kz {
 
 // What the link indicators show: the status box (CommStatusTxT), the progress bar
@@ -19,8 +21,18 @@ public:
 
     using QObject::QObject;
 
+    // What the status box, the bar and the checksum box show now, for a window that opens late.
+    struct Boxes {
+        QString commStatusText = waitingText;
+        DisplayColour commStatusColour = DisplayColour::Yellow;
+        int progressMaximum = defaultProgressMaximum;
+        int progress = 0;
+        std::optional<bool> checksumGood; // nothing checked yet
+    };
+
     // The state at set-up: waiting, yellow, an empty bar.
     void showInitialState();
+    const Boxes& boxes() const { return shown; }
 
 public slots:
     void started();
@@ -53,6 +65,13 @@ private:
     // No frame under way: an empty bar and the waiting text.
     void showIdle();
     void showWaiting();
+    void setCommStatusText(const QString& text);
+    void setCommStatusColour(DisplayColour colour);
+    void setProgressMaximum(int maximum);
+    void setProgress(int value);
+    void setChecksumBox(bool good);
+
+    Boxes shown;
 };
 
 } // namespace kz

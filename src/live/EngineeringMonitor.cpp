@@ -337,17 +337,22 @@ void EngineeringMonitor::connectCommands()
             [this](int index) { emit fanPulsesChosen(Combo2->itemText(index).toInt()); });
 }
 
-void EngineeringMonitor::resetChoices()
+void EngineeringMonitor::showChoices(int portListPosition, int fanPulses)
 {
-    Combo1->setCurrentIndex(0);
-    emit portListChosen(0);
-    Combo2->setCurrentIndex(2);
-    emit fanPulsesChosen(Combo2->currentText().toInt());
+    Combo1->setCurrentIndex(portListPosition);
+    Combo2->setCurrentIndex(Combo2->findText(QString::number(fanPulses)));
 }
 
 // Called for every burst of bytes; a line edit lays its text out again even when it is unchanged.
 void EngineeringMonitor::followIndicators(const LinkIndicators& indicators)
 {
+    const LinkIndicators::Boxes& now = indicators.boxes();
+    setCommStatusText(now.commStatusText);
+    setCommStatusColour(now.commStatusColour);
+    setProgressMaximum(now.progressMaximum);
+    setProgressValue(now.progress);
+    if (now.checksumGood)
+        showChecksum(*now.checksumGood);
     connect(&indicators, &LinkIndicators::commStatusText, this,
             &EngineeringMonitor::setCommStatusText);
     connect(&indicators, &LinkIndicators::commStatusColour, this,

@@ -23,11 +23,10 @@ class Prompts;
 class RawDataWindow;
 struct FrameStore;
 
-// The engineer's test screen of the main window: every field of the received frames in small
+// The engineer's test screen, a window of its own: every field of the received frames in small
 // Chinese-captioned boxes, the unit lamps, the link indicators, the command buttons and the
-// protected view of the raw indoor bytes. Dormant in a normal run: it is never shown, but its
-// boxes are kept up to date and every button works when used. The texts come ready-made from
-// MonitorTexts; the frame store gives the layout and the raw bytes.
+// protected view of the raw indoor bytes. It is made only when first shown. The texts come
+// ready-made from MonitorTexts; the frame store gives the layout and the raw bytes.
 class EngineeringMonitor : public QWidget {
     Q_OBJECT
 public:
@@ -40,11 +39,12 @@ public:
 
     EngineeringMonitor(const FrameStore& store, Prompts& prompts, QWidget* parent = nullptr);
 
-    // Set-up: port list at Com1 and fan pulses at 12, reported as if chosen.
-    void resetChoices();
+    // The lists show the port and the fan's pulses in force; nothing is reported as chosen.
+    void showChoices(int portListPosition, int fanPulses);
     RawDataWindow* rawDataWindow() const { return InDoorDataDisp; }
 
-    // The link's status box, progress bar and checksum box show what the indicators decide.
+    // The link's status box, progress bar and checksum box show what the indicators decide,
+    // from now on.
     void followIndicators(const LinkIndicators& indicators);
 
 public slots:

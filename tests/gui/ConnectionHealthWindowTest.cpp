@@ -38,6 +38,7 @@ private:
         port = new FakeSerialPort;
         window =
             std::make_unique<MainWindow>(AppFolders::fromProgramFolder(home.path()), port, prompts);
+        window->showEngineeringMonitor();
     }
     template <typename T> T* child(const QString& name) { return window->findChild<T*>(name); }
     QAction* action(const char* name) { return child<QAction>(QString::fromLatin1(name)); }

@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -706,26 +707,49 @@ private slots:
     {
         QFETCH(bool, engineering);
         loadWindow(engineering);
-        auto* shownMonitor = inWindow<EngineeringMonitor>(QStringLiteral("EngineeringMonitor"));
         QTest::qWait(0); // the monitor goes beside the main window once that has its place
-        QCOMPARE(shownMonitor->isVisible(), engineering);
-        QCOMPARE(shownMonitor->isWindow(), engineering);
-        // Either way the boxes belong to the main window and its link drives them.
-        QCOMPARE(inWindow(QStringLiteral("Text2_58"))->window(),
-                 engineering ? static_cast<QWidget*>(shownMonitor) : window.get());
+        auto* entry = inWindow<QAction>(QStringLiteral("mnuEngineeringMonitor"));
+        QCOMPARE(entry->isVisible(), engineering);
+        // A normal run never makes the monitor.
+        QCOMPARE(window->findChild<EngineeringMonitor*>() != nullptr, engineering);
+        if (!engineering)
+            return;
+        auto* shownMonitor = inWindow<EngineeringMonitor>(QStringLiteral("EngineeringMonitor"));
+        QVERIFY(shownMonitor->isVisible());
+        QVERIFY(shownMonitor->isWindow());
+        QVERIFY(shownMonitor->x() > window->frameGeometry().right());
         port->deliver(test::frameBytes(0));
         QCOMPARE(windowText(QStringLiteral("Text4_21")), QStringLiteral("正确！"));
-        if (engineering)
-            QVERIFY(shownMonitor->x() > window->frameGeometry().right());
+        // Closed, the menu brings it back as it was.
+        shownMonitor->close();
+        entry->trigger();
+        QVERIFY(shownMonitor->isVisible());
+        QCOMPARE(windowText(QStringLiteral("Text4_21")), QStringLiteral("正确！"));
         inWindow<QAbstractButton>(QStringLiteral("Quit_Cmd"))->click();
         QVERIFY(!window->isVisible());
         QVERIFY(!shownMonitor->isVisible());
+    }
+
+    // Made late, the monitor shows what the frames, the indicators and the choices said before.
+    void monitorMadeLateShowsWhatCameBefore()
+    {
+        loadWindow(false);
+        port->deliver(test::frameBytes(0, {{14, 3}, {9, 0x06}, {10, 0x02}}));
+        inWindow<QAction>(QStringLiteral("mnuComPortSel_3"))->trigger();
+        window->showEngineeringMonitor();
+        QCOMPARE(windowText(QStringLiteral("Text2_0")), QStringLiteral("除湿"));
+        QCOMPARE(windowText(QStringLiteral("Text4_21")), QStringLiteral("正确！"));
+        QVERIFY(!inWindow(QStringLiteral("Label1_1"))->isHidden());
+        QCOMPARE(inWindow<QComboBox>(QStringLiteral("Combo1"))->currentText(), "Com3");
+        QCOMPARE(inWindow<QComboBox>(QStringLiteral("Combo2"))->currentText(), "12");
+        QCOMPARE(windowText(QStringLiteral("CommStatusTxT")), QStringLiteral("等待中"));
     }
 
     // Frames, label clicks and the clear command go through the monitor texts to the boxes.
     void monitorFollowsTheFrames()
     {
         loadWindow(false);
+        window->showEngineeringMonitor();
         // Dry mode; units 2 and 3 connected, unit 2 running.
         port->deliver(test::frameBytes(0, {{14, 3}, {9, 0x06}, {10, 0x02}}));
         QCOMPARE(windowText(QStringLiteral("Text2_0")), QStringLiteral("除湿"));

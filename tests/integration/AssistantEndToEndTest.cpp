@@ -78,6 +78,7 @@ private slots:
             QElapsedTimer fast;
             fast.start();
             MainWindow window(folders, new QtSerialPort(folders.programFolder), prompts);
+            window.showEngineeringMonitor();
             window.session().setClock([&fast] { return fast.elapsed() * 100; });
             window.findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
             QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));

@@ -1,0 +1,92 @@
+#include "app/EngineeringDesk.h"
+
+#include "link/LinkIndicators.h"
+#include "link/LinkSession.h"
+#include "link/SerialPort.h"
+#include "live/EngineeringMonitor.h"
+#include "session/Session.h"
+
+#include <QWidget>
+
+namespace kz {
+
+namespace {
+
+constexpr int startPortListPosition = 0; // Com1
+constexpr int startFanPulses = 12;
+
+} // namespace
+
+EngineeringDesk::EngineeringDesk(Session& session, const DiagnosticTexts& diagnosticTexts,
+                                 Prompts& prompts, QWidget& mainWindow)
+    : QObject(&mainWindow), session(session), diagnosticTexts(diagnosticTexts), prompts(prompts),
+      mainWindow(mainWindow)
+{
+    const FrameStore& store = session.feed().store();
+    connect(&session, &Session::decoded, this, [this, &store](int frameType) {
+        texts.frameDecoded(frameType, store, this->diagnosticTexts);
+        if (window) {
+            window->showTexts(texts);
+            window->refreshRawData(frameType);
+        }
+    });
+}
+
+void EngineeringDesk::applyStartChoices()
+{
+    session.link().selectPortByList(startPortListPosition);
+    session.setPulsesPerRevChoice(startFanPulses);
+}
+
+void EngineeringDesk::show()
+{
+    const bool first = !window;
+    if (first)
+        build();
+    window->show();
+    window->raise();
+    if (first)
+        placeBesideMainWindow();
+}
+
+void EngineeringDesk::build()
+{
+    window = new EngineeringMonitor(session.feed().store(), prompts, &mainWindow);
+    window->setWindowFlag(Qt::Window, true);
+    window->setWindowTitle(QStringLiteral("K-Zenta engineering monitor"));
+    window->showChoices(session.link().serialPort().portNumber() - 1,
+                        session.feed().pulsesPerRevChoice());
+    window->followIndicators(session.indicators());
+    window->showTexts(texts);
+    connectMonitor();
+}
+
+// The monitor's own texts follow the label clicks and the clear command; Start, Pause and Quit
+// there are the menu's.
+void EngineeringDesk::connectMonitor()
+{
+    const FrameStore& store = session.feed().store();
+    connect(&session.clocks(), &LiveClocks::timeOfDay, window, &EngineeringMonitor::showTimeOfDay);
+    connect(window, &EngineeringMonitor::unitChosen, this, [this, &store](int unit) {
+        texts.selectUnit(unit, store, diagnosticTexts);
+        window->showTexts(texts);
+    });
+    connect(window, &EngineeringMonitor::screenCleared, this, [this, &store] {
+        texts.clear(store);
+        window->showTexts(texts);
+    });
+    connect(window, &EngineeringMonitor::startRequested, &session, &Session::start);
+    connect(window, &EngineeringMonitor::pauseRequested, &session, &Session::pause);
+    connect(window, &EngineeringMonitor::quitRequested, this, &EngineeringDesk::quitRequested);
+    connect(window, &EngineeringMonitor::portListChosen, &session.link(),
+            &LinkSession::selectPortByList);
+    connect(window, &EngineeringMonitor::fanPulsesChosen, &session,
+            &Session::setPulsesPerRevChoice);
+}
+
+void EngineeringDesk::placeBesideMainWindow()
+{
+    window->move(mainWindow.frameGeometry().topRight() + QPoint(1, 0));
+}
+
+} // namespace kz
