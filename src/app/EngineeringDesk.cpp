@@ -6,6 +6,8 @@
 #include "live/EngineeringMonitor.h"
 #include "session/Session.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace kz {
@@ -36,6 +38,25 @@ void EngineeringDesk::applyStartChoices()
 {
     session.link().selectPortByList(startPortListPosition);
     session.setPulsesPerRevChoice(startFanPulses);
+}
+
+void EngineeringDesk::setShownWithMainWindow(bool on)
+{
+    if (on) {
+        mainWindow.installEventFilter(this);
+        if (mainWindow.isVisible())
+            show();
+    } else {
+        mainWindow.removeEventFilter(this);
+    }
+}
+
+// The platform places the main window once it is shown; the monitor goes beside it then.
+bool EngineeringDesk::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &mainWindow && event->type() == QEvent::Show && !event->spontaneous())
+        QTimer::singleShot(0, this, &EngineeringDesk::show);
+    return QObject::eventFilter(watched, event);
 }
 
 void EngineeringDesk::show()

@@ -24,6 +24,8 @@ public:
 
     // Set-up: the port list at Com1 and the fan at 12 pulses, as the monitor's lists start.
     void applyStartChoices();
+    // For the workshop and the bench: the monitor is shown whenever the main window is shown.
+    void setShownWithMainWindow(bool on);
     // Shown beside the main window where the screen has room, else over it; raised when open.
     void show();
     // nullptr until first shown.
@@ -31,6 +33,9 @@ public:
 
 signals:
     void quitRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();

@@ -2,7 +2,9 @@
 
 #include "link/PortDirectory.h"
 #include "session/Session.h"
+#include "settings/AppFolders.h"
 #include "settings/SettingsFiles.h"
+#include "ui/Prompts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -59,8 +61,9 @@ QString speedCaption(int speed)
 
 } // namespace
 
-MainMenus::MainMenus(QMainWindow& window, Session& session, QString programFolder)
-    : QObject(&window), window(window), session(session), programFolder(std::move(programFolder))
+MainMenus::MainMenus(QMainWindow& window, Session& session, Prompts& prompts,
+                     const AppFolders& folders)
+    : QObject(&window), window(window), session(session), prompts(prompts), folders(folders)
 {
     buildSystemTestMenu();
     buildLanguageMenu();
@@ -146,7 +149,7 @@ void MainMenus::buildReplayEntries(QMenu* menu)
     namedSeparator(menu, QStringLiteral("mnuRecordSep"));
     QAction* mnuReplay = namedAction(menu, QStringLiteral("mnuReplayRecording"),
                                      QStringLiteral("Replay Recording..."));
-    connect(mnuReplay, &QAction::triggered, this, &MainMenus::replayWanted);
+    connect(mnuReplay, &QAction::triggered, this, &MainMenus::chooseReplay);
     mnuStopReplay = namedAction(menu, QStringLiteral("mnuStopReplay"),
                                 QStringLiteral("Stop Replay"), Qt::Key_Escape);
     connect(mnuStopReplay, &QAction::triggered, &session, &Session::stopReplay);
@@ -234,7 +237,7 @@ void MainMenus::refreshPortTips()
     QStringList devices;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         devices << info.systemLocation();
-    const PortDirectory directory(programFolder, devices);
+    const PortDirectory directory(folders.programFolder, devices);
     for (int n = 1; n <= 16; ++n)
         mnuComPortSel[static_cast<std::size_t>(n)]->setStatusTip(directory.statusTip(n));
 }
@@ -247,6 +250,20 @@ void MainMenus::showReplayState()
 void MainMenus::showMonitorEntry(bool shown)
 {
     mnuEngineeringMonitor->setVisible(shown);
+}
+
+// A file the replay refuses changes nothing; the engineer is told why.
+void MainMenus::chooseReplay()
+{
+    const std::optional<QString> path = prompts.openFileName(
+        &window, QStringLiteral("Replay Recording"), folders.recordingsFolder(),
+        QStringLiteral("Captures (*.kzcap);;All files (*)"));
+    if (!path)
+        return;
+    QString error;
+    if (!session.replayFile(*path, &error))
+        prompts.errorMessage(&window, QStringLiteral("Cannot replay %1: %2").arg(*path, error),
+                             QStringLiteral("Replay Recording"));
 }
 
 } // namespace kz

@@ -11,7 +11,9 @@ class QMenu;
 
 namespace kz {
 
+class Prompts;
 class Session;
+struct AppFolders;
 
 // The main window's menu bar, built in one place in the order the engineer sees it. Commands of
 // the session go straight to the session; what concerns windows is said through the signals.
@@ -20,8 +22,9 @@ class MainMenus : public QObject {
 public:
     static constexpr std::array<int, 4> replaySpeeds{1, 10, 60, 0}; // 0: as fast as it goes
 
-    // programFolder: where Initial/Ports.ini pins port numbers to devices.
-    MainMenus(QMainWindow& window, Session& session, QString programFolder);
+    // The program folder's Initial/Ports.ini pins port numbers to devices; a replay is chosen
+    // from its Recordings/.
+    MainMenus(QMainWindow& window, Session& session, Prompts& prompts, const AppFolders& folders);
 
     QMenu* supervisorMenu() const { return mnuAdmin; }
     QAction* loginAction() const { return mnuAdminLogin; }
@@ -34,7 +37,6 @@ public slots:
     void showMonitorEntry(bool shown);
 
 signals:
-    void replayWanted();
     void trendsWanted();
     void monitorWanted();
     void splashWanted();
@@ -49,10 +51,12 @@ private:
     void buildLanguageMenu();
     void buildSupervisorMenu();
     void refreshPortTips();
+    void chooseReplay();
 
     QMainWindow& window;
     Session& session;
-    QString programFolder;
+    Prompts& prompts;
+    const AppFolders& folders;
     QMenu* mnuAdmin = nullptr;
     QAction* mnuAdminLogin = nullptr;
     QAction* mnuAdminLogout = nullptr;

@@ -1,5 +1,6 @@
 #include "app/MainTabs.h"
 
+#include "session/Session.h"
 #include "systest/TroubleShootingTab.h"
 #include "ui/ImageList.h"
 
@@ -22,13 +23,28 @@ constexpr TabInfo tabInfos[MainTabs::count] = {
 } // namespace
 
 MainTabs::MainTabs(const std::array<QWidget*, count>& pages, TroubleShootingTab& troubleShootingTab,
-                   VerdictSource verdict, QWidget* parent)
-    : QTabWidget(parent), troubleShootingTab(troubleShootingTab), verdict(std::move(verdict))
+                   Session& session, QWidget* parent)
+    : QTabWidget(parent), troubleShootingTab(troubleShootingTab), session(session)
 {
     setObjectName(QStringLiteral("SSTab1"));
     for (int i = 0; i < count; ++i)
         addTab(pages[static_cast<std::size_t>(i)], QString::fromLatin1(tabInfos[i].caption));
     connect(this, &QTabWidget::currentChanged, this, &MainTabs::tabChanged);
+    followSession();
+}
+
+void MainTabs::followSession()
+{
+    LinkIndicators& indicators = session.indicators();
+    connect(&indicators, &LinkIndicators::operationTabPictureChanged, this,
+            [this](const QString& key) { setPicture(operation, key); });
+    connect(&indicators, &LinkIndicators::operationTabWanted, this,
+            [this] { setCurrentIndex(operation); });
+    TestRun& run = session.testRun();
+    connect(&run, &TestRun::reportTabPictureChanged, this,
+            [this](const QString& key) { setPicture(report, key); });
+    connect(&run, &TestRun::troubleShootingTabPictureChanged, this,
+            [this](const QString& key) { setPicture(troubleShooting, key); });
 }
 
 QString MainTabs::picture(int tab) const
@@ -57,12 +73,13 @@ void MainTabs::tabChanged(int tab)
     currentTab = tab;
     if (tab != troubleShooting)
         return;
-    const int shown = TroubleShootingLayout::tabAfterClick(troubleShooting, previous, verdict());
+    const int shown = TroubleShootingLayout::tabAfterClick(troubleShooting, previous,
+                                                           session.testRun().verdict());
     if (shown != troubleShooting) {
         setCurrentIndex(shown);
         return;
     }
-    troubleShootingTab.showVerdict(verdict());
+    troubleShootingTab.showVerdict(session.testRun().verdict());
 }
 
 } // namespace kz

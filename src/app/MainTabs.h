@@ -6,10 +6,10 @@
 #include <QTabWidget>
 
 #include <array>
-#include <functional>
 
 namespace kz {
 
+class Session;
 class TroubleShootingTab;
 
 // SSTab1: the five tabs with their captions and their marks ("yes" or "error"). The
@@ -25,10 +25,9 @@ public:
     static constexpr int abbreviation = 3;
     static constexpr int troubleShooting = TroubleShootingLayout::tabIndex;
 
-    using VerdictSource = std::function<const TestVerdict&()>;
-
+    // The marks and the tab in front follow the session's link and test.
     MainTabs(const std::array<QWidget*, count>& pages, TroubleShootingTab& troubleShootingTab,
-             VerdictSource verdict, QWidget* parent = nullptr);
+             Session& session, QWidget* parent = nullptr);
 
     QString picture(int tab) const;
     void setPicture(int tab, const QString& key);
@@ -37,9 +36,10 @@ public:
 
 private:
     void tabChanged(int tab);
+    void followSession();
 
     TroubleShootingTab& troubleShootingTab;
-    VerdictSource verdict;
+    Session& session;
     int currentTab = 0;
 };
 

@@ -1,15 +1,14 @@
 #include "app/MainWindow.h"
 
 #include "LogCategories.h"
-#include "admin/LoginWindow.h"
+#include "admin/SupervisorAccess.h"
 #include "app/EngineeringDesk.h"
+#include "app/LanguageSwitch.h"
 #include "app/MainMenus.h"
 #include "app/MainTabs.h"
 #include "app/StatusLine.h"
 #include "history/TrendsWindow.h"
 #include "install/InstallationTab.h"
-#include "lang/BuiltInTexts.h"
-#include "lang/CaptionApplier.h"
 #include "link/SerialPort.h"
 #include "live/OperationTab.h"
 #include "report/ReportActions.h"
@@ -45,11 +44,13 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
     setObjectName(QStringLiteral("frmMain"));
     port->setParent(nullptr);
     liveSession->setRecordingsFolder(appFolders.recordingsFolder());
-    menus = new MainMenus(*this, *liveSession, appFolders.programFolder);
+    menus = new MainMenus(*this, *liveSession, prompts, appFolders);
     buildTabs();
     statusLine = new StatusLine(this);
+    statusLine->followSession(*liveSession);
     setStatusBar(statusLine);
-    frmLogin = new LoginWindow(this);
+    supervisor = new SupervisorAccess(*menus->supervisorMenu(), *menus->loginAction(),
+                                      *menus->logoutAction(), *this);
     connectTabs();
     connectLinkViews();
     connectTestViews();
@@ -73,10 +74,16 @@ void MainWindow::buildTabs()
     troubleShootingTab = new TroubleShootingTab;
     tabs = new MainTabs(
         {installationTab, operationTab, reportTab, abbreviationTab, troubleShootingTab},
-        *troubleShootingTab,
-        [this]() -> const TestVerdict& { return liveSession->testRun().verdict(); }, central);
+        *troubleShootingTab, *liveSession, central);
     layout->addWidget(tabs);
     setCentralWidget(central);
+    language =
+        new LanguageSwitch(tables, diagnosticTexts,
+                           {*this, *tabs, *installationTab, *operationTab, *liveSession}, this);
+    connect(language, &LanguageSwitch::captionChanged, this, [this](const QString& text) {
+        caption = text;
+        showReplayState();
+    });
 }
 
 void MainWindow::connectTabs()
@@ -85,13 +92,17 @@ void MainWindow::connectTabs()
     connect(&clocks, &LiveClocks::clocksChanged, installationTab, &InstallationTab::showClock);
     connect(&clocks, &LiveClocks::clocksChanged, operationTab, &OperationTab::showClocks);
     connect(&clocks, &LiveClocks::clocksChanged, reportTab, &ReportTab::showClock);
-    const auto reveal = [this](int clockIndex, Qt::KeyboardModifiers modifiers) {
-        menus->supervisorMenu()->menuAction()->setVisible(
-            AdminLogin::revealsSupervisorMenu(clockIndex, modifiers));
-    };
-    connect(installationTab, &InstallationTab::systemClockPressed, this, reveal);
-    connect(operationTab, &OperationTab::systemClockPressed, this, reveal);
-    connect(reportTab, &ReportTab::systemClockPressed, this, reveal);
+    connect(installationTab, &InstallationTab::systemClockPressed, supervisor,
+            &SupervisorAccess::systemClockPressed);
+    connect(operationTab, &OperationTab::systemClockPressed, supervisor,
+            &SupervisorAccess::systemClockPressed);
+    connect(reportTab, &ReportTab::systemClockPressed, supervisor,
+            &SupervisorAccess::systemClockPressed);
+    connect(supervisor, &SupervisorAccess::adminChanged, abbreviationTab,
+            &AbbreviationTab::setAdminVisible);
+    connect(supervisor, &SupervisorAccess::loggedIn, this,
+            [this] { tabs->setCurrentIndex(MainTabs::abbreviation); });
+    connect(supervisor, &SupervisorAccess::statusText, this, &MainWindow::setStatusText);
     connect(installationTab, &InstallationTab::statusText, this, &MainWindow::setStatusText);
     connect(abbreviationTab, &AbbreviationTab::statusText, this, &MainWindow::setStatusText);
     connect(operationTab, &OperationTab::abbreviationLinkClicked, this,
@@ -100,13 +111,8 @@ void MainWindow::connectTabs()
 
 void MainWindow::connectLinkViews()
 {
-    LinkIndicators& indicators = liveSession->indicators();
-    connect(&indicators, &LinkIndicators::operationTabPictureChanged, this,
-            [this](const QString& key) { tabs->setPicture(MainTabs::operation, key); });
-    connect(&indicators, &LinkIndicators::operationTabWanted, this,
-            [this] { tabs->setCurrentIndex(MainTabs::operation); });
-    connect(&indicators, &LinkIndicators::statusText, this, &MainWindow::setStatusText);
-    connect(&indicators, &LinkIndicators::portItemChecked, menus, &MainMenus::setPortItemChecked);
+    connect(&liveSession->indicators(), &LinkIndicators::portItemChecked, menus,
+            &MainMenus::setPortItemChecked);
     connect(&liveSession->link(), &LinkSession::portError, this, [this](const QString& text) {
         prompts.message(this, text, QStringLiteral("Com port error..."));
     });
@@ -116,7 +122,6 @@ void MainWindow::connectLinkViews()
             operationTab->setValuesDimmed(false);
     });
     connect(liveSession.get(), &Session::healthTick, this, &MainWindow::tmrHealth_Timer);
-    connect(liveSession.get(), &Session::statusText, this, &MainWindow::setStatusText);
     connect(liveSession.get(), &Session::replayStateChanged, this, &MainWindow::showReplayState);
 }
 
@@ -127,11 +132,6 @@ void MainWindow::connectTestViews()
             [this] { reportTab->showGrid(liveSession->testRun().grid()); });
     connect(&run, &TestRun::conclusionChanged, operationTab, &OperationTab::showConclusion);
     connect(&run, &TestRun::conclusionChanged, reportTab, &ReportTab::showConclusion);
-    connect(&run, &TestRun::statusText, this, &MainWindow::setStatusText);
-    connect(&run, &TestRun::reportTabPictureChanged, this,
-            [this](const QString& key) { tabs->setPicture(MainTabs::report, key); });
-    connect(&run, &TestRun::troubleShootingTabPictureChanged, this,
-            [this](const QString& key) { tabs->setPicture(MainTabs::troubleShooting, key); });
     connect(&run, &TestRun::demoValuesLoaded, this, &MainWindow::mySystemDisplay);
 }
 
@@ -156,15 +156,11 @@ ReportInputs MainWindow::reportInputs() const
 
 void MainWindow::connectMenus()
 {
-    connect(menus, &MainMenus::replayWanted, this, &MainWindow::chooseReplay);
     connect(menus, &MainMenus::trendsWanted, this, &MainWindow::showTrends);
     connect(menus, &MainMenus::monitorWanted, engineeringDesk, &EngineeringDesk::show);
     connect(engineeringDesk, &EngineeringDesk::quitRequested, this, &QWidget::close);
     connect(menus, &MainMenus::splashWanted, this, &MainWindow::splashRequested);
     connect(menus, &MainMenus::quitWanted, this, &QWidget::close);
-    connect(menus->loginAction(), &QAction::triggered, frmLogin, &LoginWindow::open);
-    connect(menus->logoutAction(), &QAction::triggered, this, &MainWindow::logout);
-    connect(frmLogin, &LoginWindow::loginRequested, this, &MainWindow::login);
 }
 
 // The set-up in the order the window has always run it: captions, the installation's lists,
@@ -177,14 +173,14 @@ void MainWindow::runSetUp()
     liveSession->indicators().showInitialState();
     resize(designSizePx);
     setFixedSize(size());
-    applyBuiltInTexts();
+    language->applyBuiltInTexts();
     installationTab->initialFill();
     operationTab->applyGridHeader();
     TestRun& run = liveSession->testRun();
     operationTab->showConclusion(run.conclusion(), run.conclusionColour());
     reportTab->showConclusion(run.conclusion(), run.conclusionColour());
     run.BuildReportGrid();
-    showAdminState();
+    supervisor->showState();
     tabs->showInitialPictures();
     abbreviationTab->fillCriteriaLists();
     restoreSettings();
@@ -199,33 +195,11 @@ QSize MainWindow::designSize() const
     return designSizePx;
 }
 
-void MainWindow::applyBuiltInTexts()
-{
-    setInstallationBuiltIns(tables);
-    for (int i = 0; i < DiagnosticTexts::entryCount; ++i)
-        tables.setText(LanguageSection::PgmText, i, diagnosticTexts.entry(i));
-}
-
 void MainWindow::restoreSettings()
 {
     appFolders.createSettingsFolder();
-    const std::optional<QString> reportPath =
-        SettingsFiles::readFirstField(appFolders.reportPathFile());
-    strReportFile = reportPath ? *reportPath : appFolders.defaultReportFile();
+    strReportFile = appFolders.savedReportFile();
     criteriaSettings.restore();
-}
-
-void MainWindow::chooseReplay()
-{
-    const std::optional<QString> path = prompts.openFileName(
-        this, QStringLiteral("Replay Recording"), appFolders.recordingsFolder(),
-        QStringLiteral("Captures (*.kzcap);;All files (*)"));
-    if (!path)
-        return;
-    QString error;
-    if (!liveSession->replayFile(*path, &error))
-        prompts.errorMessage(this, QStringLiteral("Cannot replay %1: %2").arg(*path, error),
-                             QStringLiteral("Replay Recording"));
 }
 
 // While a replay is the source, the title and a field of its own say so, with the position.
@@ -233,7 +207,6 @@ void MainWindow::showReplayState()
 {
     menus->showReplayState();
     const QString status = liveSession->replayStatus();
-    statusLine->showReplay(status);
     setWindowTitle(status.isEmpty() ? caption + versionText : status);
 }
 
@@ -251,43 +224,13 @@ void MainWindow::showTrends()
 
 void MainWindow::tmrHealth_Timer()
 {
-    const qint64 now = liveSession->nowMs();
-    statusLine->showHealth(liveSession->health(), now);
-    operationTab->setValuesDimmed(liveSession->health().valuesStale(now));
+    statusLine->showHealth(liveSession->health(), liveSession->nowMs());
+    operationTab->setValuesDimmed(liveSession->health().valuesStale(liveSession->nowMs()));
 }
 
 LanguageFile::Result MainWindow::myLineInputTextFile(const QString& strFileName)
 {
-    const LanguageFile::Result result = LanguageFile::read(strFileName, tables);
-    // The diagnostic texts are read from the tables even when the file stopped early.
-    for (int i = 0; i < DiagnosticTexts::entryCount; ++i)
-        diagnosticTexts.setEntry(i, tables.text(LanguageSection::PgmText, i));
-    if (result == LanguageFile::Result::complete)
-        applyTexts();
-    else
-        qCInfo(lcMain) << "Language file" << strFileName << "not applied";
-    return result;
-}
-
-void MainWindow::applyTexts()
-{
-    applyCaptions(
-        tables,
-        {.window = this,
-         .tabCaption = [this](int tab, const QString& text) { tabs->setTabText(tab, text); },
-         .windowCaption =
-             [this](const QString& text) {
-                 caption = text;
-                 setWindowTitle(text + versionText);
-             },
-         .gridHeader =
-             [this](int row, int column, const QString& text) {
-                 operationTab->setIndoorHeaderText(row, column, text);
-             }});
-    installationTab->languageApplied();
-    operationTab->languageApplied();
-    liveSession->setHeaders(ReportHeaders::fromTables(tables));
-    showReplayState();
+    return language->read(strFileName);
 }
 
 void MainWindow::mySystemDisplay()
@@ -295,28 +238,9 @@ void MainWindow::mySystemDisplay()
     operationTab->showRecord();
 }
 
-void MainWindow::showAdminState()
+const AdminLogin& MainWindow::admin() const
 {
-    const bool loggedIn = adminLogin.adminLoggedIn();
-    menus->loginAction()->setEnabled(!loggedIn);
-    menus->logoutAction()->setEnabled(loggedIn);
-    abbreviationTab->setAdminVisible(loggedIn);
-}
-
-void MainWindow::login(const QString& user, const QString& password)
-{
-    adminLogin.login(user, password, QDate::currentDate());
-    setStatusText(adminLogin.loginStatusText());
-    showAdminState();
-    if (adminLogin.adminLoggedIn())
-        tabs->setCurrentIndex(MainTabs::abbreviation);
-}
-
-void MainWindow::logout()
-{
-    adminLogin.logout();
-    showAdminState();
-    setStatusText(AdminLogin::logoutStatusText);
+    return supervisor->admin();
 }
 
 void MainWindow::setStatusText(const QString& text)
@@ -340,23 +264,13 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::setEngineeringMode(bool on)
 {
-    engineeringMode = on;
     menus->showMonitorEntry(on);
-    if (on && isVisible())
-        engineeringDesk->show();
+    engineeringDesk->setShownWithMainWindow(on);
 }
 
 void MainWindow::showEngineeringMonitor()
 {
     engineeringDesk->show();
-}
-
-void MainWindow::showEvent(QShowEvent* event)
-{
-    QMainWindow::showEvent(event);
-    // The platform places the main window once it is shown; the monitor goes beside it then.
-    if (engineeringMode && !event->spontaneous())
-        QTimer::singleShot(0, engineeringDesk, &EngineeringDesk::show);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -17,8 +17,9 @@ namespace kz {
 
 class AbbreviationTab;
 class EngineeringDesk;
+class LanguageSwitch;
 class InstallationTab;
-class LoginWindow;
+class SupervisorAccess;
 class MainMenus;
 class MainTabs;
 class OperationTab;
@@ -57,7 +58,7 @@ public:
     Session& session() { return *liveSession; }
     const Criteria& criteria() const { return criteriaSettings.criteria; }
     const CriteriaFile::Positions& prefIndex() const { return criteriaSettings.prefIndex; }
-    const AdminLogin& admin() const { return adminLogin; }
+    const AdminLogin& admin() const;
     const AppFolders& folders() const { return appFolders; }
     LanguageTables& languageTables() { return tables; }
     LiveFeed& liveFeed() { return liveSession->feed(); }
@@ -95,7 +96,6 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void buildTabs();
@@ -105,26 +105,18 @@ private:
     void connectMenus();
     void buildReportActions();
     void runSetUp();
-    void applyBuiltInTexts();
     void restoreSettings();
-    void applyTexts();
-    void chooseReplay();
     void showReplayState();
     void showTrends();
-    void login(const QString& user, const QString& password);
-    void logout();
-    void showAdminState();
 
     AppFolders appFolders;
     std::unique_ptr<SerialPort> port;
     Prompts& prompts;
     LanguageTables tables;
     DiagnosticTexts diagnosticTexts;
-    AdminLogin adminLogin;
     PlannedSystem plannedSystem;
     CriteriaSettings criteriaSettings;
     std::unique_ptr<Session> liveSession;
-    bool engineeringMode = false;
     QString caption = builtInCaption; // the window's caption in the language in force
 
     MainMenus* menus = nullptr;
@@ -136,8 +128,9 @@ private:
     TroubleShootingTab* troubleShootingTab = nullptr;
     ReportActions* reportActions = nullptr;
     EngineeringDesk* engineeringDesk = nullptr;
+    LanguageSwitch* language = nullptr;
     TrendsWindow* trendsWindow = nullptr;
-    LoginWindow* frmLogin = nullptr;
+    SupervisorAccess* supervisor = nullptr;
     StatusLine* statusLine = nullptr;
 };
 

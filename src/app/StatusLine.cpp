@@ -1,6 +1,7 @@
 #include "app/StatusLine.h"
 
 #include "history/HealthIndicator.h"
+#include "session/Session.h"
 
 #include <QLabel>
 
@@ -35,6 +36,15 @@ void StatusLine::showReplay(const QString& status)
 void StatusLine::showHealth(const ConnectionHealth& health, qint64 nowMs)
 {
     healthIndicator->showHealth(health, nowMs);
+}
+
+void StatusLine::followSession(Session& session)
+{
+    connect(&session.indicators(), &LinkIndicators::statusText, this, &StatusLine::setStatusText);
+    connect(&session.testRun(), &TestRun::statusText, this, &StatusLine::setStatusText);
+    connect(&session, &Session::statusText, this, &StatusLine::setStatusText);
+    connect(&session, &Session::replayStateChanged, this,
+            [this, &session] { showReplay(session.replayStatus()); });
 }
 
 } // namespace kz

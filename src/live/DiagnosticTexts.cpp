@@ -1,5 +1,7 @@
 #include "live/DiagnosticTexts.h"
 
+#include "lang/LanguageTables.h"
+
 namespace kz {
 
 namespace {
@@ -113,6 +115,18 @@ QString DiagnosticTexts::outdoorText(int code) const
 {
     const int index = outdoorEntry(code);
     return index < 0 ? fixedNone : entries[static_cast<std::size_t>(index)];
+}
+
+void DiagnosticTexts::writeTo(LanguageTables& tables) const
+{
+    for (int i = 0; i < entryCount; ++i)
+        tables.setText(LanguageSection::PgmText, i, entry(i));
+}
+
+void DiagnosticTexts::readFrom(const LanguageTables& tables)
+{
+    for (int i = 0; i < entryCount; ++i)
+        setEntry(i, tables.text(LanguageSection::PgmText, i));
 }
 
 } // namespace kz

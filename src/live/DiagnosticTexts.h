@@ -6,6 +6,8 @@
 
 namespace kz {
 
+class LanguageTables;
+
 // Texts for the fault-lamp flash codes of the indoor units (entries 0..13) and of the outdoor
 // unit (entries 14..39). A language file may replace any entry; codes without an entry of their
 // own show the fixed "None", which no language file changes.
@@ -27,6 +29,11 @@ public:
 
     QString indoorText(int code) const;
     QString outdoorText(int code) const;
+
+    // The entries are the language tables' [PGM_TEXT] section: they go in as the built-in
+    // texts and come back after every language file, even one that stopped early.
+    void writeTo(LanguageTables& tables) const;
+    void readFrom(const LanguageTables& tables);
 
 private:
     std::array<QString, entryCount> entries;

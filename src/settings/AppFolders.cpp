@@ -1,6 +1,7 @@
 #include "settings/AppFolders.h"
 
 #include "lang/LanguageDirectory.h"
+#include "settings/SettingsFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,11 @@ AppFolders AppFolders::fromProgramFolder(const QString& folder)
     folders.settingsFolder = folders.programFolder + QStringLiteral("Initial/");
     folders.languageFolder = folders.programFolder + QStringLiteral("Language/");
     return folders;
+}
+
+QString AppFolders::savedReportFile() const
+{
+    return SettingsFiles::readFirstField(reportPathFile()).value_or(defaultReportFile());
 }
 
 bool AppFolders::createSettingsFolder() const

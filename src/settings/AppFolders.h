@@ -31,6 +31,9 @@ struct AppFolders {
     {
         return settingsFolder + QStringLiteral("kznt_report.xlsx");
     }
+    // Where the last report was saved, as ReportPath.ini keeps it; the default file when it
+    // keeps none.
+    QString savedReportFile() const;
     // languageFolder + "Language_<name>.ini"; when that file is missing but the folder holds one
     // whose prefix or extension differs only in letter case (listed under the same name), that
     // one.
