@@ -27,13 +27,14 @@ void FrameReceiver::feed(std::span<const std::uint8_t> bytes)
     while (at < bytes.size()) {
         // Inside a frame every byte but the checksum is data, whatever its value, so a run of
         // them is copied in one go; the byte step only decides at heads and checksums.
-        if (recvState >= 2 && recvState < recvFrameLen - 1) {
+        if (state.recvState >= 2 && state.recvState < state.recvFrameLen - 1) {
             const auto run = std::min<std::size_t>(
-                bytes.size() - at, static_cast<std::size_t>(recvFrameLen - 1 - recvState));
+                bytes.size() - at,
+                static_cast<std::size_t>(state.recvFrameLen - 1 - state.recvState));
             std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), run,
-                        buffer.begin() + recvCount);
-            recvState = static_cast<std::int16_t>(recvState + run);
-            recvCount = static_cast<std::int16_t>(recvCount + run);
+                        buffer.begin() + state.recvCount);
+            state.recvState = static_cast<std::int16_t>(state.recvState + run);
+            state.recvCount = static_cast<std::int16_t>(state.recvCount + run);
             commActivity = true;
             taken += run;
             at += run;
@@ -43,31 +44,31 @@ void FrameReceiver::feed(std::span<const std::uint8_t> bytes)
         step(bytes[at++]);
     }
     // The progress bar is painted between batches, so one report per batch shows the same.
-    listener->bytesStored(recvCount);
+    listener->bytesStored(state.recvCount);
 }
 
 // A byte outside a run of data: a head byte, or the checksum that completes the frame.
 void FrameReceiver::step(std::uint8_t b)
 {
-    if (recvState == 0) {
+    if (state.recvState == 0) {
         const int type = FrameFormat::typeOfHead1(b);
         if (type >= 0) {
-            recvFrameType = static_cast<std::int16_t>(type);
-            recvState = 1;
+            state.recvFrameType = static_cast<std::int16_t>(type);
+            state.recvState = 1;
         }
         return;
     }
-    if (recvState == 1) {
+    if (state.recvState == 1) {
         // Anything but the matching H2 drops back to idle without a second look, so 5A 5A A5
         // does not start a frame.
-        if (b != FrameFormat::head2[static_cast<std::size_t>(recvFrameType)]) {
-            recvState = 0;
+        if (b != FrameFormat::head2[static_cast<std::size_t>(state.recvFrameType)]) {
+            state.recvState = 0;
             return;
         }
-        recvState = 2;
-        recvFrameLen = frameLength[static_cast<std::size_t>(recvFrameType)];
-        recvCount = 0;
-        listener->frameStarted(recvFrameLen - 3);
+        state.recvState = 2;
+        state.recvFrameLen = state.frameLength[static_cast<std::size_t>(state.recvFrameType)];
+        state.recvCount = 0;
+        listener->frameStarted(state.recvFrameLen - 3);
         std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
         return;
     }
@@ -77,17 +78,17 @@ void FrameReceiver::step(std::uint8_t b)
 
 void FrameReceiver::completeFrame(std::uint8_t checksumByte)
 {
-    buffer[static_cast<std::size_t>(recvCount)] = checksumByte;
+    buffer[static_cast<std::size_t>(state.recvCount)] = checksumByte;
     const auto data =
-        std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(recvCount));
-    const CompletedFrame frame{.type = recvFrameType,
+        std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(state.recvCount));
+    const CompletedFrame frame{.type = state.recvFrameType,
                                .layoutB = inLayoutB,
                                .good = FrameFormat::checksum(data) == checksumByte,
                                .data = data};
     if (!frame.good)
         switchLayout();
-    recvState = 0;
-    recvCount = 0;
+    state.recvState = 0;
+    state.recvCount = 0;
     listener->frameCompleted(frame);
 }
 
@@ -95,7 +96,7 @@ void FrameReceiver::switchLayout()
 {
     inLayoutB = !inLayoutB;
     for (int type : {2, 3})
-        frameLength[static_cast<std::size_t>(type)] =
+        state.frameLength[static_cast<std::size_t>(type)] =
             static_cast<std::int16_t>(FrameFormat::frameLength(type, inLayoutB));
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 namespace kz {
 
@@ -48,11 +49,11 @@ public:
     }
 
     // Start and the receive watchdog drop whatever frame was being assembled.
-    void resetToIdle() { recvState = 0; }
+    void resetToIdle() { state.recvState = 0; }
     void resetOnTimeout()
     {
-        recvState = 0;
-        recvCount = 0;
+        state.recvState = 0;
+        state.recvCount = 0;
     }
 
     bool layoutB() const { return inLayoutB; }
@@ -61,15 +62,21 @@ public:
     // it: a replay reads the line time of a frame from it.
     std::uint64_t bytesTaken() const { return taken; }
 
-    // Reception state, named as the rest of the program knows it.
-    std::int16_t recvState = 0; // 0 idle, 1 H1 seen, >= 2 bytes of the frame received
-    std::int16_t recvFrameType = 0;
-    std::int16_t recvFrameLen = 0;
-    std::array<std::int16_t, 4> frameLength{
-        FrameFormat::lengthLayoutA[0], FrameFormat::lengthLayoutA[1], FrameFormat::lengthLayoutA[2],
-        FrameFormat::lengthLayoutA[3]};
-    std::int16_t recvCount = 0;
-    bool commActivity = false; // set by every stored data byte, cleared by the clock
+    // Reception state, named as the rest of the program knows it; only the receiver changes it.
+    struct Reception {
+        std::int16_t recvState = 0; // 0 idle, 1 H1 seen, >= 2 bytes of the frame received
+        std::int16_t recvFrameType = 0;
+        std::int16_t recvFrameLen = 0;
+        std::array<std::int16_t, 4> frameLength{
+            FrameFormat::lengthLayoutA[0], FrameFormat::lengthLayoutA[1],
+            FrameFormat::lengthLayoutA[2], FrameFormat::lengthLayoutA[3]};
+        std::int16_t recvCount = 0;
+    };
+    const Reception& reception() const { return state; }
+
+    // Whether a data byte was stored since the last call: the system clocks run only while the
+    // line carries data.
+    bool takeActivity() { return std::exchange(commActivity, false); }
 
     // recvBuffer(1..recvFrameLen-2) of the frame being assembled: data bytes, then checksum.
     std::uint8_t recvBuffer(int k) const { return buffer[static_cast<std::size_t>(k - 1)]; }
@@ -80,6 +87,8 @@ private:
     void switchLayout();
 
     FrameListener* listener;
+    Reception state;
+    bool commActivity = false;
     std::uint64_t taken = 0;
     bool inLayoutB = false;
     std::array<std::uint8_t, FrameFormat::longestFrame> buffer{};

@@ -23,7 +23,7 @@ void LiveClocks::start()
 void LiveClocks::Timer3_Timer()
 {
     emit timeOfDay(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
-    systemClock.tick(record, receiver.commActivity);
+    systemClock.tick(record, receiver.takeActivity());
     emit clocksChanged(SystemClock::format(systemClock.compClockSeconds),
                        SystemClock::format(systemClock.defrostClockSeconds));
 }

@@ -30,7 +30,7 @@ void SystemClock::reload(const LiveRecord& record)
     defrostClockSeconds = record.defrostAccumTime;
 }
 
-void SystemClock::tick(const LiveRecord& record, bool& commActivity)
+void SystemClock::tick(const LiveRecord& record, bool commActivity)
 {
     // A silent line means the unit may be gone; the clocks wait for it rather than run on alone.
     if (!commActivity)
@@ -39,7 +39,6 @@ void SystemClock::tick(const LiveRecord& record, bool& commActivity)
         countSecond(compClockSeconds);
     if (record.defrostAccumTime != 0)
         countSecond(defrostClockSeconds);
-    commActivity = false;
 }
 
 QString SystemClock::format(std::int32_t seconds)

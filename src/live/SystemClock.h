@@ -18,7 +18,7 @@ public:
     void reload(const LiveRecord& record);
     // One Timer3 tick: counts on when there was line activity since the last tick, and clears
     // the activity flag.
-    void tick(const LiveRecord& record, bool& commActivity);
+    void tick(const LiveRecord& record, bool commActivity);
 
     // hh:mm:ss, each "00"; the hours grow past two digits when needed.
     static QString format(std::int32_t seconds);

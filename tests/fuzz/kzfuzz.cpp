@@ -50,19 +50,22 @@ void checkReceiver(const kz::FrameReceiver& receiver, const kz::FrameStore& stor
     const bool layoutB = store.layoutB;
     check(receiver.layoutB() == layoutB, "the store follows the receiver's layout");
 
-    check(receiver.recvState >= 0, "recvState >= 0");
-    if (receiver.recvState >= 2) {
-        check(receiver.recvState <= receiver.recvFrameLen - 1, "recvState <= recvFrameLen - 1");
-        check(receiver.recvCount == receiver.recvState - 2, "recvCount counts the stored bytes");
-        check(receiver.recvFrameLen ==
-                  kz::FrameFormat::frameLength(receiver.recvFrameType, layoutB),
+    check(receiver.reception().recvState >= 0, "recvState >= 0");
+    if (receiver.reception().recvState >= 2) {
+        check(receiver.reception().recvState <= receiver.reception().recvFrameLen - 1,
+              "recvState <= recvFrameLen - 1");
+        check(receiver.reception().recvCount == receiver.reception().recvState - 2,
+              "recvCount counts the stored bytes");
+        check(receiver.reception().recvFrameLen ==
+                  kz::FrameFormat::frameLength(receiver.reception().recvFrameType, layoutB),
               "recvFrameLen is the length of its type in the layout in force");
     }
-    check(receiver.recvFrameType >= 0 && receiver.recvFrameType < kz::FrameFormat::typeCount,
+    check(receiver.reception().recvFrameType >= 0 &&
+              receiver.reception().recvFrameType < kz::FrameFormat::typeCount,
           "recvFrameType is 0..3");
     for (int type = 0; type < kz::FrameFormat::typeCount; ++type) {
         const auto t = static_cast<std::size_t>(type);
-        check(receiver.frameLength[t] == kz::FrameFormat::frameLength(type, layoutB),
+        check(receiver.reception().frameLength[t] == kz::FrameFormat::frameLength(type, layoutB),
               "frameLength follows the layout");
         check(store.frameData[t].size() ==
                   static_cast<std::size_t>(kz::FrameFormat::dataLength(type, layoutB)),
@@ -259,7 +262,8 @@ public:
     {
         log.push_back(static_cast<std::uint8_t>(good ? type : (type | 0x80)));
         const kz::FrameReceiver& receiver = feed.receiver();
-        check(receiver.recvState == 0 && receiver.recvCount == 0, "idle after a frame");
+        check(receiver.reception().recvState == 0 && receiver.reception().recvCount == 0,
+              "idle after a frame");
         checkReceiver(receiver, feed.store());
         const kz::LiveRecord& record = feed.record();
         check(!texts.outdoorText(record.outdoorDiagCode).isEmpty(), "outdoor text");
@@ -359,7 +363,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     whole.feed(stream);
 
     check(wholeListener.log == chunkedListener.log, "same frames whatever the chunking");
-    check(whole.recvState == chunked.recvState && whole.recvCount == chunked.recvCount,
+    check(whole.reception().recvState == chunked.reception().recvState &&
+              whole.reception().recvCount == chunked.reception().recvCount,
           "same reception state whatever the chunking");
     check(kz::LiveRecordJson::toJson(wholeFeed.record()) ==
               kz::LiveRecordJson::toJson(chunkedFeed.record()),

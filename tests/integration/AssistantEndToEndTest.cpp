@@ -78,7 +78,6 @@ private slots:
             QElapsedTimer fast;
             fast.start();
             MainWindow window(folders, new QtSerialPort(folders.programFolder), prompts);
-            window.showEngineeringMonitor();
             window.session().setClock([&fast] { return fast.elapsed() * 100; });
             window.findChild<QAction*>(QStringLiteral("Menu_Start"))->trigger();
             QVERIFY2(prompts.messages.isEmpty(), qPrintable(prompts.messages.value(0).text));
@@ -137,6 +136,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(box(0), QStringLiteral("Heat"), 15000);
             QTRY_VERIFY_WITH_TIMEOUT(box(7) != QStringLiteral("0"), 15000);
             QCOMPARE(window.tabPicture(1), QStringLiteral("yes"));
+            window.showEngineeringMonitor();
             QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("Text4_21"))->text(),
                      QStringLiteral("正确！"));
             // Pressures are derived once the compressor runs.

@@ -84,7 +84,8 @@ public:
         log += (f.good ? "good" : "bad") + std::to_string(f.type) + (f.layoutB ? "B " : "A ");
         frames.push_back(
             {f.type, f.layoutB, f.good, Bytes(f.data.begin(), f.data.end()), receiver.layoutB()});
-        idleWhenTold.push_back(receiver.recvState == 0 && receiver.recvCount == 0);
+        idleWhenTold.push_back(receiver.reception().recvState == 0 &&
+                               receiver.reception().recvCount == 0);
         takenWhenCompleted.push_back(receiver.bytesTaken());
     }
 
@@ -101,8 +102,8 @@ protected:
     void feed(const Bytes& bytes) { receiver.feed(bytes); }
     std::array<int, 4> lengths() const
     {
-        return {receiver.frameLength[0], receiver.frameLength[1], receiver.frameLength[2],
-                receiver.frameLength[3]};
+        return {receiver.reception().frameLength[0], receiver.reception().frameLength[1],
+                receiver.reception().frameLength[2], receiver.reception().frameLength[3]};
     }
 
     FrameReceiver receiver;
@@ -314,8 +315,8 @@ TEST_F(FrameReceiverTest, TimeoutDropsPartialFrame)
     const Bytes f = frame(0);
     feed(firstBytes(f, 20));
     receiver.resetOnTimeout();
-    EXPECT_EQ(receiver.recvState, 0);
-    EXPECT_EQ(receiver.recvCount, 0);
+    EXPECT_EQ(receiver.reception().recvState, 0);
+    EXPECT_EQ(receiver.reception().recvCount, 0);
 
     feed(f);
     EXPECT_EQ(listener.log, "start39 start39 good0A ");
@@ -336,9 +337,10 @@ TEST_F(FrameReceiverTest, StartDropsPartialFrame)
 TEST_F(FrameReceiverTest, DataBytesMarkLineActivity)
 {
     feed({0x00, 0x3C, 0xC3});
-    EXPECT_FALSE(receiver.commActivity) << "garbage and a head are no data";
+    EXPECT_FALSE(receiver.takeActivity()) << "garbage and a head are no data";
     feed({0x01});
-    EXPECT_TRUE(receiver.commActivity);
+    EXPECT_TRUE(receiver.takeActivity());
+    EXPECT_FALSE(receiver.takeActivity()) << "taking the mark clears it";
 }
 
 TEST(FrameReceiverNoListenerTest, FramesWithoutAnyone)
@@ -356,5 +358,5 @@ TEST(FrameReceiverNoListenerTest, FramesWithoutAnyone)
         receiver.setListener(nullptr);
     }
     receiver.feed(frame(1));
-    EXPECT_EQ(receiver.recvState, 0);
+    EXPECT_EQ(receiver.reception().recvState, 0);
 }

@@ -128,13 +128,13 @@ TEST_F(LinkSessionTest, WatchdogDropsThePartialFrameAndSaysTheLineIsSilent)
 {
     startCleanly();
     port.deliver(frameBytes(0).left(10));
-    ASSERT_EQ(receiver.recvCount, 8);
+    ASSERT_EQ(receiver.reception().recvCount, 8);
 
     log.clear();
     session.Timer2_Timer();
     EXPECT_EQ(log, QStringList({"silent"}));
-    EXPECT_EQ(receiver.recvState, 0);
-    EXPECT_EQ(receiver.recvCount, 0);
+    EXPECT_EQ(receiver.reception().recvState, 0);
+    EXPECT_EQ(receiver.reception().recvCount, 0);
     EXPECT_FALSE(session.watchdog().isActive());
 
     port.deliver(frameBytes(0));
@@ -152,7 +152,7 @@ TEST_F(LinkSessionTest, WatchdogTimeoutIsWired)
     while (log.isEmpty() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(log, QStringList({"silent"}));
-    EXPECT_EQ(receiver.recvState, 0);
+    EXPECT_EQ(receiver.reception().recvState, 0);
 }
 
 TEST_F(LinkSessionTest, PauseActsOnlyOnAnOpenPort)

@@ -68,7 +68,7 @@ TEST_F(LiveClocksTest, TickWithoutLineActivityDoesNotCount)
     clocks.Timer3_Timer();
     EXPECT_EQ(shown, QStringList({"01:00:01 00:01:00", "01:00:01 00:01:00", "01:00:01 00:01:00"}))
         << "the texts are sent on every tick, counted or not";
-    EXPECT_FALSE(receiver.commActivity);
+    EXPECT_FALSE(receiver.takeActivity());
 
     deliver(frameBytes(1).left(5)); // data bytes of a frame still arriving
     clocks.Timer3_Timer();

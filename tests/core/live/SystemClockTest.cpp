@@ -16,13 +16,11 @@ TEST(SystemClockTest, TypeZeroReloadThenCountsOnlyWithActivity)
     clock.reload(record);
 
     // The tick after the frame counts the second in which the frame itself arrived.
-    bool activity = true;
-    clock.tick(record, activity);
+    clock.tick(record, true);
     EXPECT_EQ(SystemClock::format(clock.compClockSeconds), "00:01:01");
-    EXPECT_FALSE(activity);
 
-    clock.tick(record, activity);
-    clock.tick(record, activity);
+    clock.tick(record, false);
+    clock.tick(record, false);
     EXPECT_EQ(clock.compClockSeconds, 61) << "a silent line stops the clock";
 
     record.compStateTime = 3600;
@@ -38,11 +36,9 @@ TEST(SystemClockTest, EachClockCountsOnlyWhenItsTimeIsSet)
     SystemClock clock;
     clock.reload(record);
 
-    bool activity = true;
-    clock.tick(record, activity);
+    clock.tick(record, true);
     EXPECT_EQ(clock.compClockSeconds, 0);
     EXPECT_EQ(clock.defrostClockSeconds, 6);
-    EXPECT_FALSE(activity) << "the flag clears even when nothing counted";
 }
 
 TEST(SystemClockTest, StopsAtTopInsteadOfWrapping)
@@ -53,8 +49,7 @@ TEST(SystemClockTest, StopsAtTopInsteadOfWrapping)
     SystemClock clock;
     clock.compClockSeconds = std::numeric_limits<std::int32_t>::max();
     clock.defrostClockSeconds = std::numeric_limits<std::int32_t>::max();
-    bool activity = true;
-    clock.tick(record, activity);
+    clock.tick(record, true);
     EXPECT_EQ(clock.compClockSeconds, std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(clock.defrostClockSeconds, std::numeric_limits<std::int32_t>::max());
 }
