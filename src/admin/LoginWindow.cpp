@@ -1,5 +1,7 @@
 #include "admin/LoginWindow.h"
 
+#include "ui/ScreenFit.h"
+
 #include "admin/PasswordRule.h"
 
 #include <QEvent>
@@ -87,8 +89,7 @@ void LoginWindow::centreOverOwner()
             ownerFrame.right() - ownerInside.right(), ownerFrame.bottom() - ownerInside.bottom());
     }
     frame.moveCenter(area.center());
-    // For a window, move() places the frame.
-    move(frame.topLeft());
+    ScreenFit::place(*this, size(), frame.topLeft());
 }
 
 void LoginWindow::keyPressEvent(QKeyEvent* event)

@@ -5,8 +5,10 @@
 #include "link/SerialPort.h"
 #include "live/EngineeringMonitor.h"
 #include "session/Session.h"
+#include "ui/ScreenFit.h"
 
 #include <QEvent>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,17 +66,20 @@ void EngineeringDesk::show()
     const bool first = !window;
     if (first)
         build();
-    window->show();
-    window->raise();
+    frame->show();
+    frame->raise();
     if (first)
         placeBesideMainWindow();
 }
 
 void EngineeringDesk::build()
 {
-    window = new EngineeringMonitor(session.feed().store(), prompts, &mainWindow);
-    window->setWindowFlag(Qt::Window, true);
-    window->setWindowTitle(QStringLiteral("K-Zenta engineering monitor"));
+    window = new EngineeringMonitor(session.feed().store(), prompts);
+    window->setMinimumSize(window->minimumSizeHint());
+    frame = ScreenFit::scrolling(window, &mainWindow);
+    frame->setObjectName(QStringLiteral("frmEngineeringMonitor"));
+    frame->setWindowFlag(Qt::Window, true);
+    frame->setWindowTitle(QStringLiteral("K-Zenta engineering monitor"));
     window->showChoices(session.link().serialPort().portNumber() - 1,
                         session.feed().pulsesPerRevChoice());
     window->followIndicators(session.indicators());
@@ -105,9 +110,11 @@ void EngineeringDesk::connectMonitor()
             &Session::setPulsesPerRevChoice);
 }
 
+// Beside the main window where the screen has room, else as far right as it can go, over it.
 void EngineeringDesk::placeBesideMainWindow()
 {
-    window->move(mainWindow.frameGeometry().topRight() + QPoint(1, 0));
+    ScreenFit::place(*frame, window->minimumSize(),
+                     mainWindow.frameGeometry().topRight() + QPoint(1, 0));
 }
 
 } // namespace kz

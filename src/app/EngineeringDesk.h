@@ -30,6 +30,8 @@ public:
     void show();
     // nullptr until first shown.
     EngineeringMonitor* monitor() const { return window; }
+    // The window that holds it, scrolling where the screen is smaller than the monitor.
+    QWidget* monitorWindow() const { return frame; }
 
 signals:
     void quitRequested();
@@ -48,6 +50,7 @@ private:
     QWidget& mainWindow;
     MonitorTexts texts;
     EngineeringMonitor* window = nullptr;
+    QWidget* frame = nullptr;
 };
 
 } // namespace kz

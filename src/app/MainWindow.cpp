@@ -18,11 +18,15 @@
 #include "systest/ReportTab.h"
 #include "systest/TroubleShootingTab.h"
 #include "ui/Prompts.h"
+#include "ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,7 +34,7 @@ namespace kz {
 
 namespace {
 
-// The window keeps this size whatever the engineer drags: every tab is laid out for it.
+// Every tab is laid out for this size; the window opens at it where the screen has room.
 constexpr QSize designSizePx(1024, 720);
 
 } // namespace
@@ -65,7 +69,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildTabs()
 {
-    auto* central = new QWidget(this);
+    central = new QWidget;
+    central->setObjectName(QStringLiteral("frmMainContent"));
     auto* layout = new QVBoxLayout(central);
     installationTab = new InstallationTab(plannedSystem, tables);
     operationTab = new OperationTab(liveSession->feed().record(), diagnosticTexts);
@@ -76,7 +81,7 @@ void MainWindow::buildTabs()
         {installationTab, operationTab, reportTab, abbreviationTab, troubleShootingTab},
         *troubleShootingTab, *liveSession, central);
     layout->addWidget(tabs);
-    setCentralWidget(central);
+    setCentralWidget(ScreenFit::scrolling(central, this));
     language =
         new LanguageSwitch(tables, diagnosticTexts,
                            {*this, *tabs, *installationTab, *operationTab, *liveSession}, this);
@@ -171,8 +176,11 @@ void MainWindow::runSetUp()
     setWindowTitle(caption + versionText);
     engineeringDesk->applyStartChoices();
     liveSession->indicators().showInitialState();
-    resize(designSizePx);
-    setFixedSize(size());
+    // The tabs are laid out for the design size; a smaller screen scrolls them, the menu and the
+    // status bar stay in view.
+    central->setMinimumSize(
+        designSizePx - QSize(0, menuBar()->sizeHint().height() + statusBar()->sizeHint().height()));
+    ScreenFit::place(*this, designSizePx);
     language->applyBuiltInTexts();
     installationTab->initialFill();
     operationTab->applyGridHeader();
@@ -251,15 +259,6 @@ void MainWindow::setStatusText(const QString& text)
 QString MainWindow::tabPicture(int tab) const
 {
     return tabs->picture(tab);
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    if (isMinimized() || isMaximized() || isFullScreen())
-        return;
-    if (size() != designSizePx && minimumSize() == designSizePx)
-        resize(designSizePx);
 }
 
 void MainWindow::setEngineeringMode(bool on)

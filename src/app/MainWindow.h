@@ -94,7 +94,6 @@ public slots:
     void tmrHealth_Timer();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -132,6 +131,7 @@ private:
     TrendsWindow* trendsWindow = nullptr;
     SupervisorAccess* supervisor = nullptr;
     StatusLine* statusLine = nullptr;
+    QWidget* central = nullptr; // the tabs, scrolling when the screen is smaller than the design
 };
 
 } // namespace kz

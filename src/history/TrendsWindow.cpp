@@ -1,5 +1,7 @@
 #include "history/TrendsWindow.h"
 
+#include "ui/ScreenFit.h"
+
 #include "settings/SettingsFiles.h"
 #include "ui/Prompts.h"
 
@@ -90,7 +92,7 @@ TrendsWindow::TrendsWindow(const TrendHistory& history, Clock clock, Prompts& pr
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildControls());
     layout->addWidget(chartArea, 1);
-    resize(1000, 700);
+    ScreenFit::place(*this, QSize(1000, 700));
 }
 
 QWidget* TrendsWindow::buildControls()

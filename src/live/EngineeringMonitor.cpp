@@ -9,6 +9,7 @@
 #include "ui/FlexGrid.h"
 #include "ui/LayoutRules.h"
 #include "ui/Prompts.h"
+#include "ui/ScreenFit.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -535,6 +536,7 @@ void EngineeringMonitor::LookInDoor_Cmd_Click()
         return;
     }
     InDoorDataDisp->show();
+    ScreenFit::place(*InDoorDataDisp, InDoorDataDisp->size());
     InDoorDataDisp->raise();
     InDoorDataDisp->applyFormat();
     InDoorDataDisp->showBytes(RawDataWindow::statusGrid, store);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
 
@@ -109,12 +110,19 @@ void ReportActions::showPreview(const ReportSheet& sheet)
                 if (!SheetRenderer::paintPage(*target, sheet, &error))
                     emit statusText(error);
             });
+    // Save as PDF leads the toolbar, so that no narrow screen pushes it into the overflow.
     if (auto* toolBar = preview.findChild<QToolBar*>()) {
-        toolBar->addSeparator();
-        QAction* pdf = toolBar->addAction(QStringLiteral("Save as PDF"));
+        auto* pdf = new QAction(QStringLiteral("Save as PDF"), toolBar);
         pdf->setObjectName(QStringLiteral("actSavePdf"));
+        const QList<QAction*> actions = toolBar->actions();
+        toolBar->insertAction(actions.isEmpty() ? nullptr : actions.first(), pdf);
+        toolBar->insertSeparator(actions.isEmpty() ? nullptr : actions.first());
         connect(pdf, &QAction::triggered, this, [this, &sheet] { savePdfCopy(sheet); });
     }
+    // The page is read at the width of the screen, not at a thumbnail's zoom.
+    preview.setWindowState(Qt::WindowMaximized);
+    if (auto* page = preview.findChild<QPrintPreviewWidget*>())
+        page->fitToWidth();
     prompts.runModal(&preview);
 }
 

@@ -547,15 +547,17 @@ private slots:
         QFile::setPermissions(folders.initialFile(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    void windowSnapsBackToItsDesignSize()
+    // On a screen with room the window opens at the size its tabs are laid out for; the
+    // engineer may still make it larger.
+    void windowOpensAtItsDesignSize()
     {
         load();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         const QSize design = window->designSize();
-        window->resize(design.width() - 200, design.height() + 100);
-        QCoreApplication::processEvents();
         QCOMPARE(window->size(), design);
+        window->resize(design + QSize(200, 100));
+        QTRY_COMPARE(window->size(), design + QSize(200, 100));
     }
 
     void closingClosesThePortFirstAndEveryWindow()

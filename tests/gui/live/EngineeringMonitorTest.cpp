@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -715,13 +716,20 @@ private slots:
         if (!engineering)
             return;
         auto* shownMonitor = inWindow<EngineeringMonitor>(QStringLiteral("EngineeringMonitor"));
+        QWidget* monitorWindow = shownMonitor->window();
         QVERIFY(shownMonitor->isVisible());
-        QVERIFY(shownMonitor->isWindow());
-        QVERIFY(shownMonitor->x() > window->frameGeometry().right());
+        QVERIFY(monitorWindow != window.get());
+        // Beside the main window where the screen has room, else over its right-hand part; on
+        // the screen either way.
+        const QRect screen = window->screen()->availableGeometry();
+        QVERIFY(screen.contains(monitorWindow->frameGeometry()));
+        QCOMPARE(monitorWindow->x(),
+                 std::min(window->frameGeometry().right() + 1,
+                          screen.right() + 1 - monitorWindow->frameGeometry().width()));
         port->deliver(test::frameBytes(0));
         QCOMPARE(windowText(QStringLiteral("Text4_21")), QStringLiteral("正确！"));
         // Closed, the menu brings it back as it was.
-        shownMonitor->close();
+        monitorWindow->close();
         entry->trigger();
         QVERIFY(shownMonitor->isVisible());
         QCOMPARE(windowText(QStringLiteral("Text4_21")), QStringLiteral("正确！"));
