@@ -22,12 +22,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDate>
-#include <QMenu>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QStatusBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kz {

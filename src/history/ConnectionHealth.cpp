@@ -28,11 +28,14 @@ void ConnectionHealth::closed()
 void ConnectionHealth::bytesReceived(int count, qint64 nowMs)
 {
     slot(nowMs).bytes += std::max(count, 0);
+    if (count > 0)
+        lastActivity = nowMs;
 }
 
 void ConnectionHealth::frameChecked(bool good, bool frameLayoutB, qint64 nowMs)
 {
     Second& second = slot(nowMs);
+    lastActivity = nowMs;
     if (good) {
         ++second.good;
         lastGood = nowMs;
@@ -52,12 +55,12 @@ ConnectionHealth::Second& ConnectionHealth::slot(qint64 nowMs)
     return second;
 }
 
-int ConnectionHealth::sum(qint64 nowMs, int Second::*field) const
+int ConnectionHealth::sum(qint64 nowMs, int Second::*field, int overSeconds) const
 {
     const qint64 now = secondOf(nowMs);
     int total = 0;
     for (const Second& second : seconds) {
-        if (second.stamp > now - windowSeconds && second.stamp <= now)
+        if (second.stamp > now - overSeconds && second.stamp <= now)
             total += second.*field;
     }
     return total;
@@ -87,21 +90,34 @@ bool ConnectionHealth::valuesStale(qint64 nowMs) const
 
 bool ConnectionHealth::tooManyBad(qint64 nowMs) const
 {
-    const int bad = badFrames(nowMs);
-    const int all = bad + goodFrames(nowMs);
+    const int bad = sum(nowMs, &Second::bad, stateSeconds);
+    const int all = bad + sum(nowMs, &Second::good, stateSeconds);
     return all > 0 && bad * 100 >= badPercentLimit * all;
+}
+
+// Nothing came since the port was opened, or for longer than the watchdog.
+bool ConnectionHealth::silent(qint64 nowMs) const
+{
+    const bool sinceOpen = lastActivity && *lastActivity >= openedAt;
+    return nowMs - (sinceOpen ? *lastActivity : openedAt) > watchdogMs;
+}
+
+// A good frame from before the port was opened again says nothing about the new line.
+bool ConnectionHealth::noGoodFrame(qint64 nowMs) const
+{
+    const bool sinceOpen = lastGood && *lastGood >= openedAt;
+    return nowMs - (sinceOpen ? *lastGood : openedAt) > watchdogMs;
 }
 
 ConnectionHealth::State ConnectionHealth::state(qint64 nowMs) const
 {
     if (!open)
         return State::off;
-    // A good frame from before the port was opened again says nothing about the new line.
-    const bool goodSinceOpen = lastGood && *lastGood >= openedAt;
-    const qint64 silentFor = nowMs - (goodSinceOpen ? *lastGood : openedAt);
-    if (silentFor > watchdogMs)
+    if (silent(nowMs))
         return State::red;
-    if (!goodSinceOpen)
+    if (noGoodFrame(nowMs))
+        return State::yellow;
+    if (!lastGood || *lastGood < openedAt)
         return State::off;
     return tooManyBad(nowMs) ? State::yellow : State::green;
 }
@@ -144,11 +160,16 @@ QString ConnectionHealth::advice(qint64 nowMs) const
     case State::green:
         return QStringLiteral("Frames arrive; fewer than %1 % are bad.").arg(badPercentLimit);
     case State::yellow:
-        return QStringLiteral("%1 % or more of the frames of the last minute are bad: %2.")
+        if (noGoodFrame(nowMs))
+            return QStringLiteral("Bytes arrive but no frame has checked out for more than %1: "
+                                  "%2.")
+                .arg(ageText(watchdogMs), cableAdvice);
+        return QStringLiteral("%1 % or more of the frames of the last %2 s are bad: %3.")
             .arg(badPercentLimit)
+            .arg(stateSeconds)
             .arg(cableAdvice);
     case State::red:
-        return QStringLiteral("No good frame for more than %1: is the unit on and the cable "
+        return QStringLiteral("Nothing received for more than %1: is the unit on and the cable "
                               "plugged in?")
             .arg(ageText(watchdogMs));
     }

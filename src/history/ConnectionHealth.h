@@ -16,12 +16,15 @@ class ConnectionHealth {
 public:
     enum class State {
         off,    // port closed, or open and waiting for the first frame
-        green,  // good frames arrive and fewer than 5 % of the last minute's frames are bad
-        yellow, // good frames arrive but too many are bad
-        red,    // no good frame for longer than the watchdog
+        green,  // good frames arrive and fewer than 5 % of the last seconds' frames are bad
+        yellow, // the line carries bytes but its frames fail: too many bad, or none good
+        red,    // the line is silent for longer than the watchdog
     };
     static constexpr int badPercentLimit = 5;
+    // The counts shown are of the last minute; the colour follows the last few seconds, so that
+    // a line that came good shows green again soon.
     static constexpr int windowSeconds = 60;
+    static constexpr int stateSeconds = 10;
     static inline const QString cableAdvice = QStringLiteral("check the cable and its ground");
 
     explicit ConnectionHealth(int watchdogMs) : watchdogMs(watchdogMs) {}
@@ -54,7 +57,9 @@ private:
         int bad = 0;
     };
     Second& slot(qint64 nowMs);
-    int sum(qint64 nowMs, int Second::*field) const;
+    int sum(qint64 nowMs, int Second::*field, int overSeconds = windowSeconds) const;
+    bool silent(qint64 nowMs) const;
+    bool noGoodFrame(qint64 nowMs) const;
     bool tooManyBad(qint64 nowMs) const;
 
     int watchdogMs;
@@ -62,6 +67,7 @@ private:
     bool open = false;
     qint64 openedAt = 0;
     std::optional<qint64> lastGood;
+    std::optional<qint64> lastActivity; // bytes or a frame
     std::optional<bool> layoutB;
     std::array<Second, windowSeconds> seconds{};
 };

@@ -17,9 +17,14 @@ QString PortOpenMessage::text(const QString& port, const SerialPort::OpenError& 
     using Failure = SerialPort::OpenFailure;
     switch (error.kind) {
     case Failure::permissionDenied:
+        // Joining a group helps only where that group may read the device.
+        if (error.group.isEmpty())
+            return QStringLiteral("%1: permission denied. Nobody but root may open this device; "
+                                  "the administrator must change its permissions.")
+                .arg(port);
         return QStringLiteral("%1: permission denied. Add your user to the group that owns the "
                               "device (%2) and log in again.")
-            .arg(port, error.group.isEmpty() ? usualGroup : error.group);
+            .arg(port, error.group);
     case Failure::notFound:
         return QStringLiteral("%1: there is no such device%2. Plug the adapter in or pick another "
                               "port, then press Start again.")

@@ -10,10 +10,6 @@ namespace kz {
 // plain, what the engineer can do about it on site.
 class PortOpenMessage {
 public:
-    // The group serial adapters belong to on Debian and its relatives; named when the device
-    // does not tell of a group of its own.
-    static inline const QString usualGroup = QStringLiteral("dialout");
-
     // port: the port as the user knows it, "COM1" or "COM1 (/dev/ttyUSB0)".
     static QString text(const QString& port, const SerialPort::OpenError& error);
 };

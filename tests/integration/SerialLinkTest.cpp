@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -284,22 +285,29 @@ private slots:
     }
 
     // A pty stands in for a USB adapter that the system refuses: one another port holds, and
-    // one whose permission bits shut the user out (as /dev/ttyUSB0 does a user outside dialout).
+    // one whose permission bits shut the user out (as /dev/ttyUSB0 does a user outside dialout):
+    // joining its group helps only where the group may read it.
     void refusedDeviceNamesTheCause_data()
     {
         QTest::addColumn<bool>("heldByAnotherPort");
+        QTest::addColumn<int>("mode");
         QTest::addColumn<SerialPort::OpenFailure>("kind");
         QTest::addColumn<QString>("message"); // %1: the pty
-        QTest::newRow("in use") << true << SerialPort::OpenFailure::busy << QString();
-        QTest::newRow("permission denied")
-            << false << SerialPort::OpenFailure::permissionDenied
+        QTest::newRow("in use") << true << 0 << SerialPort::OpenFailure::busy << QString();
+        QTest::newRow("group may read")
+            << false << 0660 << SerialPort::OpenFailure::permissionDenied
             << QStringLiteral("COM1 (%1): permission denied. Add your user to the group that owns "
                               "the device (dialout) and log in again.");
+        QTest::newRow("only root")
+            << false << 0 << SerialPort::OpenFailure::permissionDenied
+            << QStringLiteral("COM1 (%1): permission denied. Nobody but root may open this "
+                              "device; the administrator must change its permissions.");
     }
 
     void refusedDeviceNamesTheCause()
     {
         QFETCH(bool, heldByAnotherPort);
+        QFETCH(int, mode);
         QFETCH(SerialPort::OpenFailure, kind);
         QFETCH(QString, message);
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -317,7 +325,14 @@ private slots:
             QVERIFY2(holder.open(), qPrintable(holder.errorString()));
             QVERIFY(!port.open());
         } else {
-            QVERIFY(::chmod(qPrintable(pty), 0) == 0);
+            // The pty's group is whatever the system's devpts gives; a readable one is set here.
+            if (mode & S_IRGRP) {
+                const group* readers = ::getgrnam("dialout");
+                if (!readers)
+                    QSKIP("no group dialout on this system");
+                QVERIFY(::chown(qPrintable(pty), static_cast<uid_t>(-1), readers->gr_gid) == 0);
+            }
+            QVERIFY(::chmod(qPrintable(pty), static_cast<mode_t>(mode)) == 0);
             // Ports.ini must stay readable for the unprivileged user.
             QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                            QFile::ExeOwner | QFile::ReadOther |

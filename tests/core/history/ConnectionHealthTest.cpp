@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
         HealthCase{"just under the limit", 100, 25, 0, 40000, 40000, State::green, 96, 4},
         HealthCase{"at the limit", 100, 20, 0, 40000, 40000, State::yellow, 95, 5},
         HealthCase{"good frames stopped", 100, 0, 0, 40000, 41500, State::red, 100, 0},
+        // A third of the frames fail on a noisy line: the line is there, the frames are not.
+        HealthCase{"noisy line", 300, 3, 0, 30000, 30000, State::yellow, 200, 100},
+        HealthCase{"bytes but no good frame", 30, 1, 0, 3000, 3000, State::yellow, 0, 30},
         // Frames older than a minute no longer count: the bad ones were all early.
         HealthCase{"old frames leave the minute", 120, 0, 0, 119000, 119000, State::green, 59, 0}),
     [](const testing::TestParamInfo<HealthCase>& info) {
@@ -70,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(ConnectionHealthTest, BadFramesOfLastMinuteOnlyTurnItYellow)
+// The colour follows the last seconds: a line that came clean is green again within them, while
+// the minute's counts still show what happened.
+TEST(ConnectionHealthTest, CleanLineTurnsGreenWithinSeconds)
 {
     ConnectionHealth health(watchdog);
     health.opened(QStringLiteral("COM1"), 0);
@@ -79,7 +84,15 @@ TEST(ConnectionHealthTest, BadFramesOfLastMinuteOnlyTurnItYellow)
     health.frameChecked(true, true, 1000);
     EXPECT_EQ(health.state(1000), State::yellow);
     EXPECT_TRUE(health.text(1000).contains(ConnectionHealth::cableAdvice));
-    for (qint64 t = 1500; t <= 70000; t += 500)
+    qint64 t = 1500;
+    for (; t <= 5000; t += 500)
+        health.frameChecked(true, true, t);
+    EXPECT_EQ(health.state(5000), State::yellow);
+    for (; t <= 12000; t += 500)
+        health.frameChecked(true, true, t);
+    EXPECT_EQ(health.state(12000), State::green);
+    EXPECT_EQ(health.badFrames(12000), 10);
+    for (; t <= 70000; t += 500)
         health.frameChecked(true, true, t);
     EXPECT_EQ(health.state(70000), State::green);
     EXPECT_EQ(health.badFrames(70000), 0);

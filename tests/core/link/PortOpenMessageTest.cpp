@@ -24,11 +24,11 @@ void PrintTo(const MessageCase& c, std::ostream* os)
 }
 
 const MessageCase messageCases[] = {
-    {"PermissionNamesTheUsualGroupAndTheCure",
+    {"PermissionWithNoGroupToJoinAsksTheAdministrator",
      "COM1 (/dev/ttyUSB0)",
      {Failure::permissionDenied, "Permission denied", {}},
-     "COM1 (/dev/ttyUSB0): permission denied. Add your user to the group that owns the device "
-     "(dialout) and log in again."},
+     "COM1 (/dev/ttyUSB0): permission denied. Nobody but root may open this device; the "
+     "administrator must change its permissions."},
     {"PermissionNamesTheDevicesOwnGroup",
      "COM2 (/dev/ttyACM0)",
      {Failure::permissionDenied, "Permission denied", "uucp"},

@@ -606,9 +606,8 @@ private slots:
         using Failure = SerialPort::OpenFailure;
         QTest::newRow("permission")
             << Failure::permissionDenied << QStringLiteral("Permission denied")
-            << QStringLiteral("COM1 (fake): permission denied. Add your user to the "
-                              "group that owns the device (dialout) and log in "
-                              "again.");
+            << QStringLiteral("COM1 (fake): permission denied. Nobody but root may open this "
+                              "device; the administrator must change its permissions.");
         QTest::newRow("missing") << Failure::notFound << QStringLiteral("No such file or directory")
                                  << QStringLiteral("COM1 (fake): there is no such device (No such "
                                                    "file or directory). Plug the adapter in or "
