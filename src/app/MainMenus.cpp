@@ -87,6 +87,10 @@ void MainMenus::buildSystemTestMenu()
     QAction* mnuTrends = namedAction(Menu_Select, QStringLiteral("mnuTrends"),
                                      QStringLiteral("&Trends"), QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(mnuTrends, &QAction::triggered, this, &MainMenus::trendsWanted);
+    QAction* mnuMessageLog =
+        namedAction(Menu_Select, QStringLiteral("mnuMessageLog"), QStringLiteral("Message &Log"),
+                    QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(mnuMessageLog, &QAction::triggered, this, &MainMenus::messageLogWanted);
     // Only the engineering mode offers the monitor; it is the workshop's screen.
     mnuEngineeringMonitor =
         namedAction(Menu_Select, QStringLiteral("mnuEngineeringMonitor"),

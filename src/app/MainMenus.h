@@ -38,6 +38,7 @@ public slots:
 
 signals:
     void trendsWanted();
+    void messageLogWanted();
     void monitorWanted();
     void splashWanted();
     void quitWanted();

@@ -6,6 +6,7 @@
 #include "app/LanguageSwitch.h"
 #include "app/MainMenus.h"
 #include "app/MainTabs.h"
+#include "app/MessageLogWindow.h"
 #include "app/StatusLine.h"
 #include "history/TrendsWindow.h"
 #include "install/InstallationTab.h"
@@ -40,14 +41,19 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
                        QWidget* parent)
     : QMainWindow(parent), appFolders(folders), port(serialPort), prompts(prompts),
       criteriaSettings(appFolders.initialFile()),
-      liveSession(std::make_unique<Session>(*port, criteriaSettings.criteria))
+      liveSession(std::make_unique<Session>(*port, criteriaSettings.criteria)),
+      trendsWindow([this] {
+          return new TrendsWindow(
+              liveSession->trends(), [this] { return liveSession->nowMs(); }, this->prompts, this);
+      }),
+      messageLogWindow([this] { return new MessageLogWindow(liveSession->messages(), this); })
 {
     setObjectName(QStringLiteral("frmMain"));
     port->setParent(nullptr);
     liveSession->setRecordingsFolder(appFolders.recordingsFolder());
     menus = new MainMenus(*this, *liveSession, prompts, appFolders);
     buildTabs();
-    statusLine = new StatusLine(this);
+    statusLine = new StatusLine(liveSession->messages(), this);
     statusLine->followSession(*liveSession);
     setStatusBar(statusLine);
     supervisor = new SupervisorAccess(*menus->supervisorMenu(), *menus->loginAction(),
@@ -146,6 +152,7 @@ void MainWindow::buildReportActions()
         [this] { return reportInputs(); }, this);
     connect(reportTools, &ReportTools::toolClicked, reportActions, &ReportActions::toolClicked);
     connect(reportActions, &ReportActions::statusText, this, &MainWindow::setStatusText);
+    connect(reportActions, &ReportActions::reportSaved, liveSession.get(), &Session::resultSaved);
 }
 
 // A new report copies the report grid, the conclusion and the unit selection as they are at the
@@ -158,7 +165,8 @@ ReportInputs MainWindow::reportInputs() const
 
 void MainWindow::connectMenus()
 {
-    connect(menus, &MainMenus::trendsWanted, this, &MainWindow::showTrends);
+    connect(menus, &MainMenus::trendsWanted, this, [this] { trendsWindow.show(); });
+    connect(menus, &MainMenus::messageLogWanted, this, [this] { messageLogWindow.show(); });
     connect(menus, &MainMenus::monitorWanted, engineeringDesk, &EngineeringDesk::show);
     connect(engineeringDesk, &EngineeringDesk::quitRequested, this, &QWidget::close);
     connect(menus, &MainMenus::splashWanted, this, &MainWindow::splashRequested);
@@ -215,21 +223,9 @@ void MainWindow::showReplayState()
     setWindowTitle(status.isEmpty() ? caption + versionText : status);
 }
 
-// The trend plots are made the first time they are asked for; the history is kept all along.
-void MainWindow::showTrends()
-{
-    if (!trendsWindow) {
-        trendsWindow = new TrendsWindow(
-            liveSession->trends(), [this] { return liveSession->nowMs(); }, prompts, this);
-    }
-    trendsWindow->show();
-    trendsWindow->raise();
-    trendsWindow->activateWindow();
-}
-
 void MainWindow::tmrHealth_Timer()
 {
-    statusLine->showHealth(liveSession->health(), liveSession->nowMs());
+    statusLine->showSessionState(*liveSession);
     operationTab->setValuesDimmed(liveSession->health().valuesStale(liveSession->nowMs()));
 }
 
@@ -271,6 +267,14 @@ void MainWindow::showEngineeringMonitor()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (liveSession->quitLosesATest() &&
+        !prompts.confirm(this,
+                         QStringLiteral("A system test is running or its result is not saved. "
+                                        "Quit anyway?"),
+                         QStringLiteral("Quit"))) {
+        event->ignore();
+        return;
+    }
     liveSession->quit();
     event->accept();
     // Every other window goes with this one, so that nothing keeps the program alive.

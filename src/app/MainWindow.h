@@ -1,6 +1,8 @@
 #pragma once
 
 #include "admin/AdminLogin.h"
+#include "app/MessageLogWindow.h"
+#include "history/TrendsWindow.h"
 #include "install/PlannedSystem.h"
 #include "lang/LanguageFile.h"
 #include "lang/LanguageTables.h"
@@ -8,6 +10,7 @@
 #include "session/Session.h"
 #include "settings/AppFolders.h"
 #include "systest/CriteriaSettings.h"
+#include "ui/OnDemandWindow.h"
 
 #include <QMainWindow>
 
@@ -29,7 +32,6 @@ class ReportTab;
 class StatusLine;
 struct ReportInputs;
 class SerialPort;
-class TrendsWindow;
 class TroubleShootingTab;
 
 // frmMain: the composition root. It builds the session, the tabs, the menus and the windows and
@@ -90,7 +92,8 @@ signals:
 public slots:
     void Timer3_Timer() { liveSession->clocks().Timer3_Timer(); }
     void setStatusText(const QString& text);
-    // Once a second: the health indicator and the dimming of values grown old.
+    // Once a second: the status bar's health, recording and test fields, and the dimming of
+    // values grown old.
     void tmrHealth_Timer();
 
 protected:
@@ -106,7 +109,6 @@ private:
     void runSetUp();
     void restoreSettings();
     void showReplayState();
-    void showTrends();
 
     AppFolders appFolders;
     std::unique_ptr<SerialPort> port;
@@ -128,7 +130,9 @@ private:
     ReportActions* reportActions = nullptr;
     EngineeringDesk* engineeringDesk = nullptr;
     LanguageSwitch* language = nullptr;
-    TrendsWindow* trendsWindow = nullptr;
+    // The trend plots are made the first time they are asked for; the history is kept all along.
+    OnDemandWindow<TrendsWindow> trendsWindow;
+    OnDemandWindow<MessageLogWindow> messageLogWindow;
     SupervisorAccess* supervisor = nullptr;
     StatusLine* statusLine = nullptr;
     QWidget* central = nullptr; // the tabs, scrolling when the screen is smaller than the design

@@ -77,8 +77,10 @@ void ReportActions::saveReport()
     emit statusText(QStringLiteral("Saving file..."));
     const ReportFiles::SaveOutcome outcome =
         ReportFiles::save(ReportLayout::build(inputs()), *chosen, reportPathFile);
-    if (outcome.saved)
+    if (outcome.saved) {
         strReportFile = *chosen;
+        emit reportSaved();
+    }
     emit statusText(outcome.statusText);
     if (!outcome.problem.isEmpty())
         prompts.message(window, outcome.problem, window->windowTitle());

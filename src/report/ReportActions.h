@@ -33,6 +33,8 @@ public slots:
 
 signals:
     void statusText(const QString& text);
+    // A report was written with what the session holds now.
+    void reportSaved();
 
 private:
     bool reportExists();

@@ -140,7 +140,7 @@ void Session::connectWatchers()
             captureRecorder.append(bytes);
     });
     connect(&linkSession, &LinkSession::connectionLost, this, &Session::lineLost);
-    connect(&captureRecorder, &CaptureRecorder::failed, this, &Session::statusText);
+    connect(&captureRecorder, &CaptureRecorder::failed, this, &Session::errorText);
     reconnectWatcher.setAttempt([this] { return port.deviceAvailable() && linkSession.reopen(); });
     tmrHealth.start();
 }
@@ -450,6 +450,7 @@ void Session::checkUnit(int frameType)
 
 void Session::testStarted()
 {
+    resultKept = false;
     startedAtByte = frameReceiver.bytesTaken();
     finishedAtByte.reset();
     testUnit = identity.value();
@@ -559,6 +560,39 @@ QString Session::replayedFrom() const
     if (currentSource != Source::replay)
         return {};
     return replayName();
+}
+
+bool Session::quitLosesATest() const
+{
+    if (run.demoMode())
+        return false;
+    return run.state() == TestRun::State::running ||
+           (run.state() == TestRun::State::finished && !resultKept);
+}
+
+TestProgress Session::testProgress() const
+{
+    using Test = TestProgress::Inputs::Test;
+    const LiveRecord& record = liveFeed.record();
+    TestProgress::Inputs in;
+    switch (run.state()) {
+    case TestRun::State::idle:
+        in.test = Test::idle;
+        break;
+    case TestRun::State::running:
+        in.test = Test::running;
+        break;
+    case TestRun::State::finished:
+        in.test = Test::finished;
+        break;
+    }
+    in.stepsTaken = run.testStep();
+    in.fresh = clock.fresh();
+    in.compressorRunning = record.runFreq > 0;
+    in.compressorSeconds = record.compStateTime;
+    in.startDelaySeconds = run.startDelaySeconds();
+    in.nextSampleMs = clock.remainingMs(TestClock::Which::minute);
+    return TestProgress::of(in);
 }
 
 } // namespace kz

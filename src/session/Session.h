@@ -11,7 +11,9 @@
 #include "live/LiveClocks.h"
 #include "live/LiveFeed.h"
 #include "report/ReportLayout.h"
+#include "session/MessageLog.h"
 #include "session/TestClock.h"
+#include "session/TestProgress.h"
 #include "session/UnitIdentity.h"
 #include "systest/Criteria.h"
 #include "systest/TestRun.h"
@@ -96,6 +98,15 @@ public:
     const ConnectionHealth& health() const { return connectionHealth; }
     const TrendHistory& trends() const { return trendHistory; }
 
+    // Quitting now would lose a test: one runs, or its result was never saved.
+    bool quitLosesATest() const;
+    // The report holding the present result was written.
+    void resultSaved() { resultKept = true; }
+
+    // Where the test stands, for the status bar's countdown and bar.
+    TestProgress testProgress() const;
+    MessageLog& messages() { return messageLog; }
+
 public slots:
     // Start: returns to the live port (ending a replay and its test) and opens it.
     void start();
@@ -128,6 +139,8 @@ public slots:
 
 signals:
     void statusText(const QString& text);
+    // Something stopped on an error (a recording): it stays in view until the engineer saw it.
+    void errorText(const QString& text);
     // The source, the replay's speed or pause, or its position changed.
     void replayStateChanged();
     // Once a second: the health indicator and the dimming of old values look again.
@@ -187,6 +200,8 @@ private:
     std::optional<std::uint64_t> startedAtByte;
     std::optional<std::uint64_t> finishedAtByte;
     int speed = 1;
+    MessageLog messageLog;
+    bool resultKept = false;
     bool recording = false;
     bool waitingShown = false;
     qint64 positionShownAt = 0;

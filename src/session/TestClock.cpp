@@ -24,6 +24,15 @@ void TestClock::restart(Base base, std::int64_t sourceNow)
     emit scheduleChanged();
 }
 
+std::optional<std::int64_t> TestClock::remainingMs(Which which) const
+{
+    const Slot& slot = timers[static_cast<std::size_t>(which)];
+    if (!slot.active)
+        return std::nullopt;
+    const std::int64_t left = std::max<std::int64_t>(0, slot.due - nowFor(slot));
+    return clockBase == Base::wall ? left : left * 1000 / CaptureFile::lineBytesPerSecond;
+}
+
 std::int64_t TestClock::units(std::int64_t ms) const
 {
     return clockBase == Base::wall ? ms : ms * CaptureFile::lineBytesPerSecond / 1000;

@@ -51,6 +51,8 @@ public:
     void runDue();
 
     TestTimer& timer(Which which);
+    // Milliseconds of its own time until a running timer falls due; nullopt when it is stopped.
+    std::optional<std::int64_t> remainingMs(Which which) const;
 
 signals:
     void minuteTick();

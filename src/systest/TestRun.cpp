@@ -42,11 +42,14 @@ void TestRun::BuildReportGrid()
     emit gridChanged();
 }
 
+std::int32_t TestRun::startDelaySeconds() const
+{
+    return record.outdoorMode == heatMode ? criteria.startDelayHeat : criteria.startDelayCool;
+}
+
 bool TestRun::startConditionsMet() const
 {
-    const std::int32_t threshold =
-        record.outdoorMode == heatMode ? criteria.startDelayHeat : criteria.startDelayCool;
-    return !running && record.runFreq > 0 && record.compStateTime >= threshold;
+    return !running && record.runFreq > 0 && record.compStateTime >= startDelaySeconds();
 }
 
 void TestRun::TryStartTest()

@@ -41,6 +41,8 @@ public:
     bool testPassed() const { return lastVerdict.testPassed; }
     // Units counted as connected by the last evaluation; 0 before any.
     int connectedUnits() const { return lastConnectedUnits; }
+    // How long the compressor must run in the present mode before a test may start.
+    std::int32_t startDelaySeconds() const;
     const ReportGridModel& grid() const { return reportGrid; }
     const TestRecord& testRecord() const { return samples; }
     // The caption of both conclusion labels and its colour.

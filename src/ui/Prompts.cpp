@@ -39,6 +39,12 @@ void DialogPrompts::message(QWidget* parent, const QString& text, const QString&
     QMessageBox::warning(ownerOf(parent), title, text, QMessageBox::Ok);
 }
 
+bool DialogPrompts::confirm(QWidget* parent, const QString& text, const QString& title)
+{
+    return QMessageBox::question(ownerOf(parent), title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 void DialogPrompts::errorMessage(QWidget* parent, const QString& text, const QString& title)
 {
     QMessageBox::critical(ownerOf(parent), title, text, QMessageBox::Ok);

@@ -42,6 +42,8 @@ public:
     virtual bool openExternally(const QString& path) = 0;
     // Runs a modal dialog to its end.
     virtual void runModal(QDialog* dialog) = 0;
+    // A question that goes ahead only on a Yes; No (the default) and Esc go back.
+    virtual bool confirm(QWidget* parent, const QString& text, const QString& title) = 0;
 };
 
 // The real dialogs.
@@ -61,6 +63,7 @@ public:
                                         const QString& folder, const QString& filter) override;
     bool openExternally(const QString& path) override;
     void runModal(QDialog* dialog) override;
+    bool confirm(QWidget* parent, const QString& text, const QString& title) override;
 };
 
 } // namespace kz

@@ -49,6 +49,12 @@ public:
     {
         messages.append({text, title, true});
     }
+    // Yes unless a No was scripted.
+    bool confirm(QWidget*, const QString& text, const QString& title) override
+    {
+        questions.append({text, title, false});
+        return confirmAnswers.isEmpty() ? true : confirmAnswers.takeFirst();
+    }
     std::optional<QString> inputText(QWidget*, const QString& prompt, const QString& title,
                                      const QString& defaultText) override
     {
@@ -91,6 +97,8 @@ public:
     }
 
     QList<Shown> messages;
+    QList<Shown> questions;
+    QList<bool> confirmAnswers;
     QList<SaveAsked> saveDialogs;
     QList<SaveAsked> openDialogs;
     QList<InputAsked> inputs;

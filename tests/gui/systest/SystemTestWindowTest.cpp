@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include "app/MainWindow.h"
+#include "report/ReportTools.h"
 #include "settings/AppFolders.h"
 #include "systest/TestQuantities.h"
 #include "ui/FlexGrid.h"
@@ -151,6 +152,31 @@ private slots:
         tabs()->setCurrentIndex(2);
         tabs()->setCurrentIndex(4);
         QCOMPARE(tabs()->currentIndex(), 2);
+    }
+
+    // Quitting asks first while a test runs and after one whose result was not saved; No keeps
+    // the window, and a saved result quits without a word.
+    void quitAsksBeforeLosingATest()
+    {
+        window->show();
+        QVERIFY(window->close());
+        QVERIFY(prompts.questions.isEmpty());
+        window->show();
+        startTest();
+        prompts.confirmAnswers = {false};
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QVERIFY(port->isOpen());
+        runFiveMinutes(60);
+        prompts.confirmAnswers = {false};
+        QVERIFY(!window->close());
+        QCOMPARE(prompts.questions.size(), 2);
+        prompts.saveAnswers = {home->filePath(QStringLiteral("report.xlsx"))};
+        tabs()->setCurrentIndex(2);
+        QTest::mouseClick(child<QWidget>(QStringLiteral("imgTools_%1").arg(ReportTools::saveTool)),
+                          Qt::LeftButton);
+        QVERIFY(window->close());
+        QCOMPARE(prompts.questions.size(), 2);
     }
 
     void failedTestOpensTroubleShooting()
