@@ -154,10 +154,12 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kzdecode"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KZ_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(description));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("file"),
         QStringLiteral("Byte capture to decode; standard input when absent or \"-\"."),

@@ -223,6 +223,7 @@ struct CommandLine {
 
     QCommandLineParser parser;
     QCommandLineOption help{parser.addHelpOption()};
+    QCommandLineOption version{parser.addVersionOption()};
     QCommandLineOption criteria{
         QStringLiteral("criteria"),
         QStringLiteral("Criteria to test against, in the program's Initial.ini format (256 "
@@ -332,8 +333,9 @@ std::optional<Options> parseOptions(const QCoreApplication& app, QString& error)
         error = parser.errorText();
         return std::nullopt;
     }
-    if (parser.isSet(line.help) || parser.isSet(QStringLiteral("help-all")))
-        parser.process(app); // prints the help and exits with status 0
+    if (parser.isSet(line.help) || parser.isSet(QStringLiteral("help-all")) ||
+        parser.isSet(line.version))
+        parser.process(app); // prints the help or the version and exits with status 0
 
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
@@ -573,6 +575,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kzreport"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KZ_VERSION));
 
     QString error;
     const std::optional<Options> options = parseOptions(app, error);

@@ -164,6 +164,7 @@ struct CommandLine {
     {
         parser.setApplicationDescription(QString::fromUtf8(description));
         parser.addHelpOption();
+        parser.addVersionOption();
         parser.addOptions({layout, units, mode, compTime, fast, count, corrupt, seed, fault, pty,
                            link, device, file, toStdout});
     }
@@ -178,6 +179,8 @@ bool parseWords(QCommandLineParser& parser, const QStringList& arguments, QStrin
     }
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0); // exits
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion(); // exits
     if (!parser.positionalArguments().isEmpty()) {
         error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments()[0]);
         return false;
@@ -397,6 +400,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kzsim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KZ_VERSION));
 
     QString error;
     const std::optional<Options> options = parse(QCoreApplication::arguments(), error);
