@@ -71,9 +71,13 @@ void ReportActions::openReport()
 
 void ReportActions::saveReport()
 {
-    const std::optional<QString> chosen = prompts.saveFileName(window, saveTitle, saveFilter);
+    std::optional<QString> chosen = prompts.saveFileName(window, saveTitle, saveFilter);
     if (!chosen || chosen->isEmpty())
         return;
+    // A name without an extension is a workbook all the same; the desktop needs the extension to
+    // open it.
+    if (const QFileInfo name(*chosen); name.suffix().isEmpty() && !name.isDir())
+        *chosen += QStringLiteral(".xlsx");
     emit statusText(QStringLiteral("Saving file..."));
     const ReportFiles::SaveOutcome outcome =
         ReportFiles::save(ReportLayout::build(inputs()), *chosen, reportPathFile);
@@ -131,6 +135,12 @@ void ReportActions::showPreview(const ReportSheet& sheet)
 void ReportActions::savePdfCopy(const ReportSheet& sheet)
 {
     const QString path = ReportFiles::pdfPathFor(strReportFile);
+    if (QFileInfo::exists(path) &&
+        !prompts.confirm(
+            window,
+            QStringLiteral("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(path)),
+            QStringLiteral("Save as PDF")))
+        return;
     QString error;
     if (ReportPdf::write(sheet, path, &error)) {
         emit statusText(QStringLiteral("PDF saved. ") + path);

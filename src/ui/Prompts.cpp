@@ -8,11 +8,16 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace kz {
 
 namespace {
+
+// How long the desktop's opener may take to say whether a program took the file.
+constexpr int openerWaitMs = 3000;
 
 // A window without an owner would open in the middle of the screen and could hide behind the
 // main window; the active window is the one the engineer is looking at.
@@ -109,6 +114,20 @@ std::optional<QString> DialogPrompts::openFileName(QWidget* parent, const QStrin
 
 bool DialogPrompts::openExternally(const QString& path)
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // xdg-open hands the file on and ends at once; it ends with an error when no program of the
+    // desktop takes the file, which Qt's own call does not pass on.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty()) {
+        QProcess process;
+        process.start(opener, {path});
+        if (!process.waitForStarted())
+            return false;
+        if (!process.waitForFinished(openerWaitMs))
+            return true; // still busy handing the file on: it went somewhere
+        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+#endif
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

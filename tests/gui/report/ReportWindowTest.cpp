@@ -89,10 +89,11 @@ private slots:
         QCOMPARE(box->highlighted(), -1);
     }
 
+    // A name typed without an extension gets the workbook's; Open and Print use that name.
     void saveWritesTheReportAndRemembersIt()
     {
-        const QString path = home->filePath(QStringLiteral("site 4"));
-        prompts.saveAnswers = {path};
+        const QString path = home->filePath(QStringLiteral("site 4.xlsx"));
+        prompts.saveAnswers = {home->filePath(QStringLiteral("site 4"))};
         click(ReportTools::saveTool);
         QCOMPARE(prompts.saveDialogs.size(), 1);
         QCOMPARE(prompts.saveDialogs[0].title, QStringLiteral("Save As..."));
@@ -164,6 +165,19 @@ private slots:
         const QString pdf = home->filePath(QStringLiteral("kznt_report.pdf"));
         QVERIFY(contents(pdf).startsWith("%PDF"));
         QCOMPARE(statusText(), QStringLiteral("PDF saved. ") + pdf);
+
+        // A PDF that is there already is replaced only when the engineer says so.
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("kept");
+        old.close();
+        prompts.confirmAnswers = {false};
+        click(ReportTools::printTool);
+        QCOMPARE(contents(pdf), QByteArray("kept"));
+        QCOMPARE(prompts.questions.size(), 1);
+        prompts.confirmAnswers = {true};
+        click(ReportTools::printTool);
+        QVERIFY(contents(pdf).startsWith("%PDF"));
     }
 
     void openHandsTheFileToTheDesktop()
