@@ -394,7 +394,7 @@ void EngineeringMonitor::showTimeOfDay(const QString& text)
 
 void EngineeringMonitor::showChecksum(bool good)
 {
-    const QString verdict = good ? QStringLiteral("正确！") : QStringLiteral("出错！");
+    const QString verdict = MonitorTexts::checksumText(good);
     if (Text4[21]->text() != verdict)
         Text4[21]->setText(verdict);
     setBoxColours(Text4[21], good ? DisplayColour::Green : DisplayColour::Red);

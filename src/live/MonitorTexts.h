@@ -39,6 +39,12 @@ public:
     // of Text3/Text4, the time of day and the checksum box, belong to the link indicators:
     // they have no caption here and this class never writes Text4(20) or Text4(21).
     static QString outdoorCaption(int i);
+    // What the checksum box, Text4(21), says after a frame.
+    static QString checksumText(bool good)
+    {
+        return good ? QStringLiteral("正确！") : QStringLiteral("出错！");
+    }
+    static constexpr int checksumBox = 21;
     static QString indoorCaption(int i);
 
     // After a good frame of this type was stored and decoded: the boxes that type writes, in the

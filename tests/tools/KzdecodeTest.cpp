@@ -278,6 +278,11 @@ TEST_P(KzdecodeMonitor, BoxesShowTheSimulatedUnit)
         EXPECT_EQ(monitor.value("Text2").toArray().size(), 59);
         EXPECT_EQ(monitor.value("Text4").toArray().size(), 29);
         EXPECT_EQ(monitor.value("lamps").toArray().size(), 5);
+        // The checksum box says how this very frame checked, as the window's does.
+        const bool good = run.lines[i].value("checksum").toString() == QStringLiteral("ok");
+        EXPECT_EQ(monitor.value("Text4").toArray().at(21).toString(),
+                  good ? QStringLiteral("正确！") : QStringLiteral("出错！"))
+            << "line " << i;
     }
 
     const QJsonObject& last = run.lines.back();
@@ -335,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.layout) + info.param.mode; });
 
 // A bad frame decodes nothing, so the boxes stay as the good frame before it left them.
-TEST(Kzdecode, MonitorIsUnchangedByABadFrame)
+TEST(Kzdecode, MonitorIsUnchangedByABadFrameButItsChecksumBox)
 {
     const QByteArray type0 = frame(0, dataBytes(39, {{9, 0x02}, {10, 0x02}, {14, 3}}));
     const Outcome run = runKzdecode({QStringLiteral("--monitor")},
@@ -347,7 +352,13 @@ TEST(Kzdecode, MonitorIsUnchangedByABadFrame)
     EXPECT_EQ(run.lines[0].value("monitor").toObject().value("unitFrame").toString(),
               QStringLiteral("2号内机信息"));
     EXPECT_EQ(run.lines[1].value("layout").toString(), "B");
-    EXPECT_EQ(run.lines[1].value("monitor"), run.lines[0].value("monitor"));
+    // Only the checksum box tells of the bad frame.
+    EXPECT_EQ(monitorText(run.lines[1], "Text4", 21), QStringLiteral("出错！"));
+    QJsonObject after = run.lines[1].value("monitor").toObject();
+    QJsonArray text4 = after.value("Text4").toArray();
+    text4[21] = QStringLiteral("正确！");
+    after["Text4"] = text4;
+    EXPECT_EQ(after, run.lines[0].value("monitor").toObject());
 }
 
 class KzdecodeUnreadable : public ::testing::TestWithParam<const char*> {};

@@ -45,8 +45,9 @@ after the frame (they keep their text from frame to frame; a bad frame changes n
   "monitor":{"Text2":[59 texts],"Text4":[29 texts],"Text3_28":caption,
              "lamps":[5 of "green"|"red"|null],"unitFrame":caption,"selectedIndoor":N}
 
-Text2 and Text4 are the value boxes by index ("" where nothing was written yet; Text4 20 and
-21, the time and checksum boxes, are always ""); Text3_28 is the caption of the current or
+Text2 and Text4 are the value boxes by index ("" where nothing was written yet; Text4 20,
+the time box, is always "", and Text4 21, the checksum box, says "正确！" or "出错！" as the
+window shows it after the frame); Text3_28 is the caption of the current or
 voltage box; lamps are the five unit lamps, null for a hidden one; unitFrame is the caption
 of the indoor detail frame and selectedIndoor the index 0 to 4 of the unit it shows.
 
@@ -77,8 +78,11 @@ QByteArray jsonString(const QString& text)
 }
 
 // The monitor's boxes, by hand in the documented key order like the rest of the line.
-QByteArray monitorJson(const kz::MonitorTexts& monitor)
+QByteArray monitorJson(const kz::MonitorTexts& monitor, bool good)
 {
+    // The checksum box belongs to the link, not to the texts: it says how this frame checked.
+    std::array<QString, kz::MonitorTexts::indoorBoxCount> text4 = monitor.Text4;
+    text4[kz::MonitorTexts::checksumBox] = kz::MonitorTexts::checksumText(good);
     QJsonArray lamps;
     for (kz::MonitorTexts::Lamp lamp : monitor.lamps) {
         switch (lamp) {
@@ -93,7 +97,7 @@ QByteArray monitorJson(const kz::MonitorTexts& monitor)
             break;
         }
     }
-    return "{\"Text2\":" + jsonTexts(monitor.Text2) + ",\"Text4\":" + jsonTexts(monitor.Text4) +
+    return "{\"Text2\":" + jsonTexts(monitor.Text2) + ",\"Text4\":" + jsonTexts(text4) +
            ",\"Text3_28\":" + jsonString(monitor.Text3_28) + ",\"lamps\":" + jsonArray(lamps) +
            ",\"unitFrame\":" + jsonString(monitor.UnitInDoorFrm) +
            ",\"selectedIndoor\":" + QByteArray::number(monitor.selectedIndoor) + "}";
@@ -130,7 +134,7 @@ public:
             "\",\"record\":" + compact(kz::LiveRecordJson::toJson(record)) +
             ",\"pressures\":" + compact(pressures) + ",\"diagnostics\":" + compact(diagnostics);
         if (monitor)
-            text += ",\"monitor\":" + monitorJson(*monitor);
+            text += ",\"monitor\":" + monitorJson(*monitor, good);
         text += "}\n";
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), out);
     }
