@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace kz {
@@ -35,6 +36,8 @@ SplashWindow::SplashWindow(const AppFolders& folders, MainWindowFactory factory,
     Timer1.start();
 
     setWindowTitle(QStringLiteral("K-Zenta"));
+    // The keys reach the window itself: none of its labels takes the focus.
+    setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
 
     Image1 = new ClickableLabel(QString(), this);
@@ -219,8 +222,40 @@ void SplashWindow::paintLanguages(int magentaIndex, bool defaultMagenta)
     setTextColour(LablelLanguage, defaultMagenta ? magenta : blue);
 }
 
+void SplashWindow::keyPressEvent(QKeyEvent* event)
+{
+    const int shown = std::max(languageCount, 1);
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        keyMarked = keyMarked % shown + 1;
+        pointerOverLanguage(keyMarked);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        keyMarked = keyMarked <= 1 ? shown : keyMarked - 1;
+        pointerOverLanguage(keyMarked);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (keyMarked > 0)
+            chooseLanguage(keyMarked);
+        else
+            chooseDefaultLanguage();
+        break;
+    case Qt::Key_Escape:
+        chooseDefaultLanguage();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 void SplashWindow::closeEvent(QCloseEvent* event)
 {
+    keyMarked = 0;
     dragging = false;
     languageFound = false;
     event->accept();

@@ -47,6 +47,9 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The keyboard chooses as the mouse does: arrows move the mark over the languages, Enter
+    // takes the marked one (the default when none is marked), Esc the default.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void readDefaultLanguage();
@@ -71,6 +74,7 @@ private:
     ClickableLabel* Image1 = nullptr;
 
     bool dragging = false;
+    int keyMarked = 0; // the language the arrows marked, 1..; 0 for none
     QPoint dragStart;
 };
 

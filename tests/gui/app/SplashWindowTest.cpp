@@ -128,6 +128,44 @@ private slots:
         QCOMPARE(readFile(folders.defaultLanguageFile()), QByteArray("  \"Chinese\"\r\n"));
     }
 
+    // The keyboard alone: arrows move the mark round the languages, Enter takes the marked
+    // one; Esc takes the default and leaves the stored one alone.
+    void keysChooseALanguage_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("magenta"); // the language marked before the last key
+        QTest::newRow("right, right: English")
+            << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Return} << QByteArray("English\r\n")
+            << 2;
+        QTest::newRow("left wraps to the last")
+            << QList<int>{Qt::Key_Left, Qt::Key_Enter} << QByteArray("English\r\n") << 2;
+        QTest::newRow("down, down wraps to the first")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}
+            << QByteArray("Chinese\r\n") << 1;
+        QTest::newRow("Esc: the default") << QList<int>{Qt::Key_Escape} << QByteArray() << 0;
+    }
+    void keysChooseALanguage()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QByteArray, stored);
+        QFETCH(int, magenta);
+        load();
+        MainWindow* main = waitForMainWindow();
+        QVERIFY(main);
+        for (qsizetype i = 0; i + 1 < keys.size(); ++i)
+            QTest::keyClick(splash.get(), static_cast<Qt::Key>(keys[i]));
+        if (magenta > 0)
+            QCOMPARE(label(QStringLiteral("lblLanguage_%1").arg(magenta))
+                         ->palette()
+                         .color(QPalette::WindowText),
+                     QColor(255, 0, 255));
+        QTest::keyClick(splash.get(), static_cast<Qt::Key>(keys.back()));
+        QVERIFY(main->isVisible());
+        QVERIFY(!splash->isVisible());
+        QCOMPARE(readFile(folders.defaultLanguageFile()), stored);
+    }
+
     // A language becomes the default only when its file was applied; a stray file offered
     // again at every start would blank the captions each time.
     void onlyAnAppliedLanguageBecomesTheDefault_data()
