@@ -36,6 +36,17 @@ constexpr ReceiverRun receiverRuns[] = {
     {S::MenuSysTest, 3, 3, Kind::control, "Menu_Pause", 0},
     {S::MenuSysTest, 4, 4, Kind::control, "Menu_Retest", 0},
     {S::MenuSysTest, 5, 5, Kind::control, "Menu_Quit", 0},
+    // The menu entries added with recording, replay and the log: [MENU_SYSTEST] is full, so they
+    // follow the diagnostic texts in [PGM_TEXT].
+    {S::PgmText, 40, 40, Kind::control, "mnuReconnect", 0},
+    {S::PgmText, 41, 41, Kind::control, "mnuReplayRecording", 0},
+    {S::PgmText, 42, 42, Kind::control, "mnuStopReplay", 0},
+    {S::PgmText, 43, 43, Kind::control, "mnuReplaySpeed", 0},
+    {S::PgmText, 44, 44, Kind::control, "mnuReplaySpeed_0", 0},
+    {S::PgmText, 45, 45, Kind::control, "mnuRecordSessions", 0},
+    {S::PgmText, 46, 46, Kind::control, "mnuTrends", 0},
+    {S::PgmText, 47, 47, Kind::control, "mnuMessageLog", 0},
+    {S::PgmText, 48, 48, Kind::control, "mnuEngineeringMonitor", 0},
     {S::FormMain, 0, 0, Kind::windowCaption, "", 0},
     {S::TabInstallation, 0, 0, Kind::tab, "", 0},
     {S::TabInstallation, 1, 5, Kind::control, "lblUnit_%1", 1},

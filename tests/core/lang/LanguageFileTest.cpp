@@ -1,4 +1,5 @@
 #include "lang/LanguageFile.h"
+#include "lang/LanguageReceivers.h"
 #include "lang/LanguageTables.h"
 #include "settings/AppFolders.h"
 #include "settings/SettingsFiles.h"
@@ -646,6 +647,21 @@ TEST_P(ShippedLanguageFile, ReadsCompleteWithSignature)
     EXPECT_TRUE(tables.text(S::General, 0).contains(LanguageFile::signature));
     EXPECT_TRUE(tables.text(S::General, 1).contains(LanguageFile::authorMarker));
     EXPECT_FALSE(tables.text(S::FormMain, 0).isEmpty());
+}
+
+// Every text the program takes from a language file is in both shipped files: a control left
+// out would keep the other language's caption.
+TEST_P(ShippedLanguageFile, CarriesEveryTextTheProgramShows)
+{
+    const QString path = QStringLiteral(KZ_SOURCE_DIR "/resources/language/Language_%1.ini")
+                             .arg(QString::fromLatin1(GetParam()));
+    LanguageTables tables;
+    ASSERT_EQ(LanguageFile::read(path, tables), Result::complete);
+    for (const LanguageReceiver& receiver : languageReceivers()) {
+        EXPECT_FALSE(tables.text(receiver.section, receiver.entry).isEmpty())
+            << "section " << static_cast<int>(receiver.section) << " entry " << receiver.entry
+            << " (" << receiver.name.toStdString() << ")";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLanguageFile, ::testing::Values("English", "Chinese"),

@@ -343,8 +343,14 @@ private slots:
         QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::complete);
         QVERIFY(window->windowTitle().endsWith(QStringLiteral(" (V2.10 final)")));
         QVERIFY(window->windowTitle() != MainWindow::builtInCaption + " (V2.10 final)");
-        QVERIFY(tabs()->tabText(1).contains(
-            QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))));
+        const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+        QVERIFY(tabs()->tabText(1).contains(chinese));
+        // The entries that came with recording, replay and the log speak it too.
+        for (const char* entry :
+             {"mnuReconnect", "mnuReplayRecording", "mnuStopReplay", "mnuRecordSessions",
+              "mnuTrends", "mnuMessageLog", "mnuEngineeringMonitor", "mnuReplaySpeed_0"})
+            QVERIFY2(child<QAction>(QString::fromLatin1(entry))->text().contains(chinese), entry);
+        QVERIFY(child<QMenu>(QStringLiteral("mnuReplaySpeed"))->title().contains(chinese));
     }
 
     void languageChangeKeepsAFaultOnScreen_data()
