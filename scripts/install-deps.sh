@@ -12,7 +12,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
     libqt6svg6 libqt6serialport6 libqt6printsupport6 qt6-qpa-plugins
     libxlsxwriter-dev liborcus-dev libboost-dev libzip-dev
-    python3-openpyxl poppler-utils
+    python3-openpyxl poppler-utils libreoffice-calc-nogui fonts-crosextra-carlito
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-wqy-microhei fonts-liberation2
 )

@@ -288,6 +288,8 @@ bool writePictures(lxw_worksheet* sheet, const ReportSheet& report, QString& rea
 
 // The page's zoom is the print scale: it sets how large the sheet comes out on paper, while the
 // window's zoom stays the reader's own choice.
+constexpr uint8_t a4Paper = 9; // the spreadsheet's own number for A4
+
 void writePage(lxw_worksheet* sheet, const SheetPage& page)
 {
     worksheet_set_margins(sheet, page.left / pointsPerInch, page.right / pointsPerInch,
@@ -300,6 +302,10 @@ void writePage(lxw_worksheet* sheet, const SheetPage& page)
     worksheet_set_footer_opt(sheet, "", &footer);
     worksheet_set_print_scale(
         sheet, static_cast<uint16_t>(std::clamp(page.zoom, smallestScale, largestScale)));
+    // The form is one A4 page: named, so that a program set to Letter does not choose, and
+    // fitted, so that a program whose fonts are wider than ours does not spill it onto two.
+    worksheet_set_paper(sheet, a4Paper);
+    worksheet_fit_to_pages(sheet, 1, 1);
 }
 
 bool fillSheet(lxw_workbook* book, const ReportSheet& report, QString& reason)
