@@ -89,16 +89,29 @@ void TestRun::tmr1Min_Timer()
         finishTest();
 }
 
+// The rows of an indoor unit that is not there (no P code) say so with "-": the unit reports
+// placeholder readings that were never measured, and the report must not print them as if.
 void TestRun::writeStep()
 {
+    const QString absent = QStringLiteral("-");
     for (int c = 1; c <= TestQuantities::count; ++c) {
-        reportGrid.setText(c, step + 1, TestQuantities::stepText(c, samples.value(c, step)));
+        const bool measured = !absentUnitRow(c);
+        reportGrid.setText(
+            c, step + 1, measured ? TestQuantities::stepText(c, samples.value(c, step)) : absent);
         if (step == TestRecord::stepCount) {
             reportGrid.setText(c, ReportGridModel::averageColumn,
-                               TestQuantities::averageText(c, samples.sum(c)));
+                               measured ? TestQuantities::averageText(c, samples.sum(c)) : absent);
         }
     }
     emit gridChanged();
+}
+
+bool TestRun::absentUnitRow(int row) const
+{
+    if (row <= TestQuantities::outdoorCount)
+        return false;
+    const int unit = (row - TestQuantities::outdoorCount - 1) / TestQuantities::perIndoorUnit + 1;
+    return record.unit(unit).Pcode <= 0;
 }
 
 void TestRun::finishTest()

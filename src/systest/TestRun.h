@@ -82,6 +82,7 @@ signals:
 
 private:
     bool startConditionsMet() const;
+    bool absentUnitRow(int row) const;
     void startTest();
     void writeStep();
     void finishTest();

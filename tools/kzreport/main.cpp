@@ -81,7 +81,8 @@ coolPass, heatPass  the cooling and heating flags 1 to 7: the first and second o
 connectedUnits  indoor units counted as connected by the last evaluation; 0 before any.
 grid       the report grid's texts: row 0 the headers, column 0 the group labels (every
            cell its own text), column 1 the quantity names, columns 2 to 6 the steps, 7 the
-           averages, 8 the conclusions ("OK", "NO" or "OFF").
+           averages, 8 the conclusions ("OK", "NO" or "OFF"). The steps and average of an
+           indoor unit without a P code read "-": it was not there to measure.
 marks      the cell backgrounds set by the evaluation.
 
 Line time: 1200 bit/s and 10 bits a byte, so byte n (counted from 0) arrives at n/120 s.

@@ -109,6 +109,8 @@ TEST_F(TestRunFixture, StepsFillOneColumnPerMinuteAndTheAverageAtTheFifth)
         record.Td = 91;
         record.Tao = -3;
         record.Idc = idc[step - 1];
+        record.unit(1).Pcode = 13;
+        record.unit(1).Tai = 25;
     };
     tick(4, setUp);
     for (int column = 2; column <= 5; ++column) {
@@ -127,9 +129,12 @@ TEST_F(TestRunFixture, StepsFillOneColumnPerMinuteAndTheAverageAtTheFifth)
     EXPECT_EQ(cell(Q::Idc, 7), "16.7");
     EXPECT_EQ(cell(Q::Td, 7), "91.0");
     EXPECT_EQ(cell(Q::Tao, 7), "-3.0");
-    // Units without a P code are sampled all the same.
-    EXPECT_EQ(cell(Q::indoorColumn(5, Q::indoorPmv), 6), "0");
-    EXPECT_EQ(cell(Q::indoorColumn(5, Q::indoorPmv), 7), "0.0");
+    // A unit without a P code is not there: its readings were never measured, and its steps
+    // and average say so.
+    for (int column = 2; column <= 7; ++column) {
+        EXPECT_EQ(cell(Q::indoorColumn(5, Q::indoorPmv), column), "-") << "column " << column;
+        EXPECT_NE(cell(Q::indoorColumn(1, Q::indoorTai), column), "-") << "column " << column;
+    }
 }
 
 TEST_F(TestRunFixture, TheFifthStepFinishesAndJudges)
