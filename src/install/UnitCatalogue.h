@@ -29,7 +29,7 @@ struct IndoorType {
 };
 
 constexpr int outdoorCount = 6;
-constexpr int typeCount = 6;     // types 1..6
+constexpr int typeCount = 6; // types 1..6
 // With no outdoor model chosen the system is planned as the smallest one.
 constexpr int smallestPositions = 3;
 

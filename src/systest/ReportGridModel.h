@@ -19,13 +19,13 @@ struct ReportHeaders {
 
     QString unit = QStringLiteral("Unit");
     QString outdoor = QStringLiteral("Outdoor");
-    std::array<QString, indoorUnitCount> indoor{QStringLiteral("Indoor A"), QStringLiteral("Indoor B"),
-                                  QStringLiteral("Indoor C"), QStringLiteral("Indoor D"),
-                                  QStringLiteral("Indoor E")};
+    std::array<QString, indoorUnitCount> indoor{
+        QStringLiteral("Indoor A"), QStringLiteral("Indoor B"), QStringLiteral("Indoor C"),
+        QStringLiteral("Indoor D"), QStringLiteral("Indoor E")};
     QString testTimes = QStringLiteral("TestTimes");
-    std::array<QString, TestRecord::stepCount> steps{QStringLiteral("1 Times    "), QStringLiteral("2 Times    "),
-                                 QStringLiteral("3 Times    "), QStringLiteral("4 Times    "),
-                                 QStringLiteral("5 Times    ")};
+    std::array<QString, TestRecord::stepCount> steps{
+        QStringLiteral("1 Times    "), QStringLiteral("2 Times    "), QStringLiteral("3 Times    "),
+        QStringLiteral("4 Times    "), QStringLiteral("5 Times    ")};
     QString average = QStringLiteral("Average   ");
     QString conclusion = QStringLiteral("Conclusion");
 

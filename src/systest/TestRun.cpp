@@ -96,8 +96,8 @@ void TestRun::writeStep()
     const QString absent = QStringLiteral("-");
     for (int c = 1; c <= TestQuantities::count; ++c) {
         const bool measured = !absentUnitRow(c);
-        reportGrid.setText(
-            c, step + 1, measured ? TestQuantities::stepText(c, samples.value(c, step)) : absent);
+        reportGrid.setText(c, step + 1,
+                           measured ? TestQuantities::stepText(c, samples.value(c, step)) : absent);
         if (step == TestRecord::stepCount) {
             reportGrid.setText(c, ReportGridModel::averageColumn,
                                measured ? TestQuantities::averageText(c, samples.sum(c)) : absent);

@@ -54,13 +54,10 @@ TEST_P(CommandLineTest, HelpWorksWithNoDisplay)
     EXPECT_FALSE(run.output.contains("<executable_name>"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, CommandLineTest,
-                         testing::Values(Program{"kzenta", KZENTA_PATH},
-                                         Program{"kzsim", KZSIM_PATH},
-                                         Program{"kzdecode", KZDECODE_PATH},
-                                         Program{"kzreport", KZREPORT_PATH}),
-                         [](const testing::TestParamInfo<Program>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, CommandLineTest,
+    testing::Values(Program{"kzenta", KZENTA_PATH}, Program{"kzsim", KZSIM_PATH},
+                    Program{"kzdecode", KZDECODE_PATH}, Program{"kzreport", KZREPORT_PATH}),
+    [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
 
 } // namespace
