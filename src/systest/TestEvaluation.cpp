@@ -15,16 +15,11 @@ using Judged = TestVerdict::Judged;
 
 constexpr int heatMode = 2;
 
-bool connected(const LiveRecord& record, int unit)
-{
-    return record.unit(unit).Pcode > 0;
-}
-
 int countConnected(const LiveRecord& record)
 {
     int count = 0;
     for (int u = 1; u <= indoorUnitCount; ++u)
-        count += connected(record, u) ? 1 : 0;
+        count += TestEvaluation::connected(record, u) ? 1 : 0;
     return count == 0 ? 1 : count;
 }
 
@@ -53,7 +48,7 @@ void judgeHeating(const TestEvaluation::Sums& sums, const LiveRecord& record,
         markAverages(grid, {Q::Tmave, Q::Td});
     const std::int32_t threshold = 5 * criteria.Heatz2.at(static_cast<std::size_t>(connectedUnits));
     for (int u = 1; u <= indoorUnitCount; ++u) {
-        if (!connected(record, u))
+        if (!TestEvaluation::connected(record, u))
             continue;
         bool& pass = verdict.heatPass[static_cast<std::size_t>(2 + u)];
         pass = sumOf(sums, u, Q::indoorTm) >= sumOf(sums, u, Q::indoorTai) + threshold;
@@ -74,7 +69,7 @@ void judgeCooling(const TestEvaluation::Sums& sums, const LiveRecord& record,
         markAverages(grid, {Q::Tao, Q::Tc});
     const std::int32_t threshold = 5 * criteria.Coolz3.at(static_cast<std::size_t>(connectedUnits));
     for (int u = 1; u <= indoorUnitCount; ++u) {
-        if (!connected(record, u))
+        if (!TestEvaluation::connected(record, u))
             continue;
         const std::int32_t coil =
             TestEvaluation::AVE(sumOf(sums, u, Q::indoorTc1), sumOf(sums, u, Q::indoorTc2),
@@ -110,7 +105,7 @@ Conclusion rowConclusion(int row, const TestVerdict& v, const LiveRecord& record
         }
     }
     const int u = (row - Q::outdoorCount - 1) / Q::perIndoorUnit + 1;
-    if (!connected(record, u))
+    if (!TestEvaluation::connected(record, u))
         return Conclusion::off;
     const auto flag = static_cast<std::size_t>(2 + u);
     switch ((row - Q::outdoorCount - 1) % Q::perIndoorUnit) {

@@ -27,6 +27,12 @@ public:
     static Outcome evaluate(const Sums& sums, const LiveRecord& record, const Criteria& criteria,
                             ReportGridModel& grid);
 
+    // An indoor unit is there when it reports a P code; the others are "OFF" and unmeasured.
+    static bool connected(const LiveRecord& record, int unit)
+    {
+        return record.unit(unit).Pcode > 0;
+    }
+
     // The mean of three sums rounded to the nearest whole number.
     static std::int32_t AVE(std::int32_t a, std::int32_t b, std::int32_t c);
 };

@@ -108,10 +108,8 @@ void TestRun::writeStep()
 
 bool TestRun::absentUnitRow(int row) const
 {
-    if (row <= TestQuantities::outdoorCount)
-        return false;
-    const int unit = (row - TestQuantities::outdoorCount - 1) / TestQuantities::perIndoorUnit + 1;
-    return record.unit(unit).Pcode <= 0;
+    const int unit = TestQuantities::at(row).unit;
+    return unit > 0 && !TestEvaluation::connected(record, unit);
 }
 
 void TestRun::finishTest()
