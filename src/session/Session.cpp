@@ -572,20 +572,9 @@ bool Session::quitLosesATest() const
 
 TestProgress Session::testProgress() const
 {
-    using Test = TestProgress::Inputs::Test;
     const LiveRecord& record = liveFeed.record();
     TestProgress::Inputs in;
-    switch (run.state()) {
-    case TestRun::State::idle:
-        in.test = Test::idle;
-        break;
-    case TestRun::State::running:
-        in.test = Test::running;
-        break;
-    case TestRun::State::finished:
-        in.test = Test::finished;
-        break;
-    }
+    in.test = run.state();
     in.stepsTaken = run.testStep();
     in.fresh = clock.fresh();
     in.compressorRunning = record.runFreq > 0;

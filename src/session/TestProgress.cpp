@@ -1,7 +1,6 @@
 #include "session/TestProgress.h"
 
 #include "systest/TestRecord.h"
-#include "systest/TestRun.h"
 
 #include <algorithm>
 
@@ -44,13 +43,12 @@ QString TestProgress::minutesSeconds(std::int64_t seconds)
 
 TestProgress TestProgress::of(const Inputs& in)
 {
-    using Test = Inputs::Test;
     switch (in.test) {
-    case Test::finished:
+    case TestRun::State::finished:
         return {Phase::finished, QStringLiteral("Test finished"), 100};
-    case Test::running:
+    case TestRun::State::running:
         return runningProgress(in);
-    case Test::idle:
+    case TestRun::State::idle:
         break;
     }
     // Before the start only fresh data say anything about the compressor.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "systest/TestRun.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -13,8 +15,7 @@ struct TestProgress {
     enum class Phase { none, waitingForCompressor, warmingUp, running, waitingForData, finished };
 
     struct Inputs {
-        enum class Test { idle, running, finished };
-        Test test = Test::idle;
+        TestRun::State test = TestRun::State::idle;
         int stepsTaken = 0;
         bool fresh = false; // a good frame within the watchdog
         bool compressorRunning = false;

@@ -32,8 +32,8 @@ TEST_P(TestProgressCases, SaysWhereTheTestStands)
     EXPECT_EQ(progress.percent, c.percent);
 }
 
-constexpr Inputs::Test idle = Inputs::Test::idle;
-constexpr Inputs::Test running = Inputs::Test::running;
+constexpr TestRun::State idle = TestRun::State::idle;
+constexpr TestRun::State running = TestRun::State::running;
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, TestProgressCases,
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Test step 3 of 5 waits for data from the unit",
                      50},
         ProgressCase{"finished",
-                     {Inputs::Test::finished, 5, true, true, 1300, 900, {}},
+                     {TestRun::State::finished, 5, true, true, 1300, 900, {}},
                      Phase::finished,
                      "Test finished",
                      100}),
