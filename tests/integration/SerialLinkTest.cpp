@@ -205,11 +205,9 @@ private slots:
         port.close();
         QVERIFY(!port.isOpen());
 
-        // The link is gone with the simulator; opening it again fails with a reason.
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(link), 5000);
-        QVERIFY(!port.open());
-        QVERIFY2(port.errorString().contains(QStringLiteral("COM1")),
-                 qPrintable(port.errorString()));
+        // Reopening through the dead link is not tried here: the killed simulator cannot remove
+        // its link, and a test running beside this one may be handed the same pty number, so
+        // the link could point at a live line again. A missing device is covered below.
         QCOMPARE(lostSpy.count(), 1);
     }
 
