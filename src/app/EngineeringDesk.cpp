@@ -1,4 +1,5 @@
 #include "app/EngineeringDesk.h"
+#include "lang/ProgramTexts.h"
 
 #include "link/LinkIndicators.h"
 #include "link/LinkSession.h"
@@ -79,7 +80,8 @@ void EngineeringDesk::build()
     frame = ScreenFit::scrolling(window, &mainWindow);
     frame->setObjectName(QStringLiteral("frmEngineeringMonitor"));
     frame->setWindowFlag(Qt::Window, true);
-    frame->setWindowTitle(QStringLiteral("K-Zenta engineering monitor"));
+    keepTranslated(frame, ProgramText::MonitorTitle,
+                   [frame = frame](const QString& title) { frame->setWindowTitle(title); });
     window->showChoices(session.link().serialPort().portNumber() - 1,
                         session.feed().pulsesPerRevChoice());
     window->followIndicators(session.indicators());

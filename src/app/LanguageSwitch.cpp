@@ -5,6 +5,7 @@
 #include "install/InstallationTab.h"
 #include "lang/BuiltInTexts.h"
 #include "lang/CaptionApplier.h"
+#include "lang/ProgramTexts.h"
 #include "live/DiagnosticTexts.h"
 #include "live/OperationTab.h"
 #include "session/Session.h"
@@ -21,6 +22,7 @@ void LanguageSwitch::applyBuiltInTexts()
 {
     setInstallationBuiltIns(tables);
     diagnosticTexts.writeTo(tables);
+    ProgramTexts::instance().useEnglish();
 }
 
 LanguageFile::Result LanguageSwitch::read(const QString& fileName)
@@ -48,6 +50,7 @@ void LanguageSwitch::applyTexts()
     views.installationTab.languageApplied();
     views.operationTab.languageApplied();
     views.session.setHeaders(ReportHeaders::fromTables(tables));
+    ProgramTexts::instance().follow(tables);
 }
 
 } // namespace kz

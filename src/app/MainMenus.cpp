@@ -1,4 +1,5 @@
 #include "app/MainMenus.h"
+#include "lang/ProgramTexts.h"
 
 #include "link/PortDirectory.h"
 #include "session/Session.h"
@@ -256,18 +257,29 @@ void MainMenus::showMonitorEntry(bool shown)
     mnuEngineeringMonitor->setVisible(shown);
 }
 
+// The dialogs of a replay carry the menu entry's text in the language in force.
+QString MainMenus::replayTitle() const
+{
+    const auto* entry = window.findChild<QAction*>(QStringLiteral("mnuReplayRecording"));
+    QString title = entry ? entry->text() : QString();
+    title.remove(u'&');
+    while (title.endsWith(u'.') || title.endsWith(u'\u2026'))
+        title.chop(1);
+    return title.trimmed();
+}
+
 // A file the replay refuses changes nothing; the engineer is told why.
 void MainMenus::chooseReplay()
 {
-    const std::optional<QString> path = prompts.openFileName(
-        &window, QStringLiteral("Replay Recording"), folders.recordingsFolder(),
-        QStringLiteral("Captures (*.kzcap);;All files (*)"));
+    const std::optional<QString> path =
+        prompts.openFileName(&window, replayTitle(), folders.recordingsFolder(),
+                             programText(ProgramText::ReplayCapturesFilter));
     if (!path)
         return;
     QString error;
     if (!session.replayFile(*path, &error))
-        prompts.errorMessage(&window, QStringLiteral("Cannot replay %1: %2").arg(*path, error),
-                             QStringLiteral("Replay Recording"));
+        prompts.errorMessage(&window, programText(ProgramText::ReplayCannot).arg(*path, error),
+                             replayTitle());
 }
 
 } // namespace kz

@@ -53,6 +53,7 @@ private:
     void buildSupervisorMenu();
     void refreshPortTips();
     void chooseReplay();
+    QString replayTitle() const;
 
     QMainWindow& window;
     Session& session;

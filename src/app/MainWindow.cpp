@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "lang/ProgramTexts.h"
 
 #include "LogCategories.h"
 #include "admin/SupervisorAccess.h"
@@ -268,10 +269,8 @@ void MainWindow::showEngineeringMonitor()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (liveSession->quitLosesATest() &&
-        !prompts.confirm(this,
-                         QStringLiteral("A system test is running or its result is not saved. "
-                                        "Quit anyway?"),
-                         QStringLiteral("Quit"))) {
+        !prompts.confirm(this, programText(ProgramText::QuitWhileTest),
+                         programText(ProgramText::QuitTitle))) {
         event->ignore();
         return;
     }

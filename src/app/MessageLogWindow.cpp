@@ -1,5 +1,6 @@
 #include "app/MessageLogWindow.h"
 
+#include "lang/ProgramTexts.h"
 #include "ui/ScreenFit.h"
 
 #include <QPlainTextEdit>
@@ -10,7 +11,8 @@ namespace kz {
 MessageLogWindow::MessageLogWindow(MessageLog& log, QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmMessageLog"));
-    setWindowTitle(QStringLiteral("Message Log"));
+    keepTranslated(this, ProgramText::MessageLogTitle,
+                   [this](const QString& title) { setWindowTitle(title); });
     lines = new QPlainTextEdit(this);
     lines->setObjectName(QStringLiteral("txtMessageLog"));
     lines->setReadOnly(true);

@@ -1,4 +1,5 @@
 #include "app/StatusLine.h"
+#include "lang/ProgramTexts.h"
 
 #include "history/HealthIndicator.h"
 #include "session/MessageLog.h"
@@ -40,7 +41,9 @@ StatusLine::StatusLine(MessageLog& log, QWidget* parent) : QStatusBar(parent), l
     errorPanel->setCursor(Qt::PointingHandCursor);
     connect(errorPanel, &ClickableLabel::clicked, errorPanel, &QWidget::hide);
     addWidget(errorPanel);
-    recordingPanel = panel(new QLabel(QStringLiteral("Recording"), this), "StatusBar1_recording");
+    recordingPanel = panel(new QLabel(this), "StatusBar1_recording");
+    keepTranslated(recordingPanel, ProgramText::RecordingPanel,
+                   [label = recordingPanel](const QString& text) { label->setText(text); });
     addPermanentWidget(recordingPanel);
     testPanel = panel(new QLabel(this), "StatusBar1_test");
     addPermanentWidget(testPanel);
@@ -66,7 +69,7 @@ void StatusLine::setStatusText(const QString& text)
 void StatusLine::showError(const QString& text)
 {
     errorPanel->setText(text);
-    errorPanel->setToolTip(text + QStringLiteral("\n(Click to close; the message log keeps it.)"));
+    errorPanel->setToolTip(text + u'\n' + programText(ProgramText::ErrorPanelHint));
     errorPanel->show();
     log.add(text, QDateTime::currentDateTime(), true);
 }

@@ -1,4 +1,5 @@
 #include "history/CaptureFile.h"
+#include "lang/ProgramTexts.h"
 
 #include "LogCategories.h"
 
@@ -46,7 +47,7 @@ std::optional<CaptureFile::Capture> CaptureFile::read(const QString& capturePath
     const QFileInfo info(capturePath);
     if (info.exists() && !info.isFile()) {
         if (error)
-            *error = QStringLiteral("it is not a regular file");
+            *error = programText(ProgramText::CaptureNotRegular);
         return std::nullopt;
     }
     QFile file(capturePath);
@@ -57,8 +58,7 @@ std::optional<CaptureFile::Capture> CaptureFile::read(const QString& capturePath
     }
     if (file.size() > maxCaptureBytes) {
         if (error)
-            *error = QStringLiteral("the capture is larger than %1 MiB")
-                         .arg(maxCaptureBytes / (1024 * 1024));
+            *error = programText(ProgramText::CaptureTooLarge).arg(maxCaptureBytes / (1024 * 1024));
         return std::nullopt;
     }
     Capture capture;

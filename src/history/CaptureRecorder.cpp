@@ -1,4 +1,5 @@
 #include "history/CaptureRecorder.h"
+#include "lang/ProgramTexts.h"
 
 #include "LogCategories.h"
 #include "history/CaptureFile.h"
@@ -50,7 +51,7 @@ bool CaptureRecorder::begin(const QString& folder, const QDateTime& startedAt)
 {
     end();
     if (!QDir().mkpath(folder)) {
-        fail(QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(folder)));
+        fail(programText(ProgramText::RecordingNoFolder).arg(QDir::toNativeSeparators(folder)));
         return false;
     }
     const QString base = CaptureFile::baseName(startedAt);
@@ -65,7 +66,7 @@ bool CaptureRecorder::begin(const QString& folder, const QDateTime& startedAt)
                 QDir(folder).filePath(name + QLatin1String(CaptureFile::extension)))))
             break; // not a name clash: the folder refuses new files
     }
-    fail(QStringLiteral("cannot create a capture in %1").arg(QDir::toNativeSeparators(folder)));
+    fail(programText(ProgramText::RecordingNoCapture).arg(QDir::toNativeSeparators(folder)));
     return false;
 }
 
@@ -129,7 +130,7 @@ void CaptureRecorder::syncToDisk()
         return;
     unsynced = false;
     if (!syncFile(capture) || !syncFile(times))
-        fail(QStringLiteral("the data could not be written to the disk"));
+        fail(programText(ProgramText::RecordingWriteFailed));
 }
 
 void CaptureRecorder::end()
@@ -149,7 +150,7 @@ void CaptureRecorder::fail(const QString& reason)
     syncTick.stop();
     capture.close();
     times.close();
-    emit failed(QStringLiteral("Recording stopped: %1").arg(reason));
+    emit failed(programText(ProgramText::RecordingStopped).arg(reason));
 }
 
 } // namespace kz

@@ -1,4 +1,5 @@
 #include "history/ConnectionHealth.h"
+#include "lang/ProgramTexts.h"
 
 #include <algorithm>
 
@@ -126,28 +127,30 @@ QString ConnectionHealth::ageText(qint64 ms)
 {
     ms = std::max<qint64>(ms, 0);
     if (ms < 10000)
-        return QStringLiteral("%1 s").arg(static_cast<double>(ms) / 1000.0, 0, 'f', 1);
+        return programText(ProgramText::AgeSeconds)
+            .arg(static_cast<double>(ms) / 1000.0, 0, 'f', 1);
     if (ms < 120000)
-        return QStringLiteral("%1 s").arg(ms / 1000);
-    return QStringLiteral("%1 min").arg(ms / 60000);
+        return programText(ProgramText::AgeSeconds).arg(ms / 1000);
+    return programText(ProgramText::AgeMinutes).arg(ms / 60000);
 }
 
 QString ConnectionHealth::text(qint64 nowMs) const
 {
-    const QString where = port.isEmpty() ? QStringLiteral("no port") : port;
-    const QString layout = layoutB ? QStringLiteral("layout %1").arg(*layoutB ? 'B' : 'A')
-                                   : QStringLiteral("layout ?");
+    const QString where = port.isEmpty() ? programText(ProgramText::HealthNoPort) : port;
+    const QString layout = layoutB
+                               ? programText(ProgramText::HealthLayout).arg(*layoutB ? 'B' : 'A')
+                               : programText(ProgramText::HealthLayout).arg(u'?');
     const std::optional<qint64> age = lastGoodAgeMs(nowMs);
-    const QString last = age ? QStringLiteral("last frame %1 ago").arg(ageText(*age))
-                             : QStringLiteral("no frame yet");
-    QString line = QStringLiteral("%1%2 | %3 B/s | %4 good, %5 bad /min | %6 | %7")
-                       .arg(where, open ? QString() : QStringLiteral(" closed"))
+    const QString last = age ? programText(ProgramText::HealthLastFrame).arg(ageText(*age))
+                             : programText(ProgramText::HealthNoFrameYet);
+    QString line = programText(ProgramText::HealthSummary)
+                       .arg(where, open ? QString() : programText(ProgramText::HealthClosed))
                        .arg(bytesPerSecond(nowMs))
                        .arg(goodFrames(nowMs))
                        .arg(badFrames(nowMs))
                        .arg(layout, last);
     if (state(nowMs) == State::yellow)
-        line += QStringLiteral(" | ") + cableAdvice;
+        line += QStringLiteral(" | ") + cableAdvice();
     return line;
 }
 
@@ -155,23 +158,20 @@ QString ConnectionHealth::advice(qint64 nowMs) const
 {
     switch (state(nowMs)) {
     case State::off:
-        return open ? QStringLiteral("Waiting for the first frame.")
-                    : QStringLiteral("The port is closed.");
+        return open ? programText(ProgramText::HealthWaiting)
+                    : programText(ProgramText::HealthPortClosed);
     case State::green:
-        return QStringLiteral("Frames arrive; fewer than %1 % are bad.").arg(badPercentLimit);
+        return programText(ProgramText::HealthGreen).arg(badPercentLimit);
     case State::yellow:
         if (noGoodFrame(nowMs))
-            return QStringLiteral("Bytes arrive but no frame has checked out for more than %1: "
-                                  "%2.")
-                .arg(ageText(watchdogMs), cableAdvice);
-        return QStringLiteral("%1 % or more of the frames of the last %2 s are bad: %3.")
+            return programText(ProgramText::HealthNoGoodFrame)
+                .arg(ageText(watchdogMs), cableAdvice());
+        return programText(ProgramText::HealthTooManyBad)
             .arg(badPercentLimit)
             .arg(stateSeconds)
-            .arg(cableAdvice);
+            .arg(cableAdvice());
     case State::red:
-        return QStringLiteral("Nothing received for more than %1: is the unit on and the cable "
-                              "plugged in?")
-            .arg(ageText(watchdogMs));
+        return programText(ProgramText::HealthSilent).arg(ageText(watchdogMs));
     }
     return {};
 }

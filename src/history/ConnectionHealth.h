@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lang/ProgramTexts.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -25,7 +27,7 @@ public:
     // a line that came good shows green again soon.
     static constexpr int windowSeconds = 60;
     static constexpr int stateSeconds = 10;
-    static inline const QString cableAdvice = QStringLiteral("check the cable and its ground");
+    static QString cableAdvice() { return programText(ProgramText::HealthCableAdvice); }
 
     explicit ConnectionHealth(int watchdogMs) : watchdogMs(watchdogMs) {}
 

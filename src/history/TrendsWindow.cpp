@@ -1,9 +1,9 @@
 #include "history/TrendsWindow.h"
 
-#include "ui/ScreenFit.h"
-
+#include "lang/ProgramTexts.h"
 #include "settings/SettingsFiles.h"
 #include "ui/Prompts.h"
+#include "ui/ScreenFit.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -27,8 +27,6 @@ namespace kz {
 namespace {
 
 constexpr double msPerMinute = 60000.0;
-const QString saveTitle = QStringLiteral("Save image");
-const QString saveFilter = QStringLiteral("PNG image (*.png)");
 
 QString unitLetter(int unit)
 {
@@ -46,8 +44,9 @@ QString seriesName(int channel)
 
 QString markText(const TrendHistory::Mark& mark)
 {
-    return mark.kind == TrendHistory::MarkKind::start ? QStringLiteral("Start")
-                                                      : QStringLiteral("Sample %1").arg(mark.step);
+    return mark.kind == TrendHistory::MarkKind::start
+               ? programText(ProgramText::TrendsStart)
+               : programText(ProgramText::TrendsSample).arg(mark.step);
 }
 
 std::vector<int> indoorChannels()
@@ -67,7 +66,6 @@ TrendsWindow::TrendsWindow(const TrendHistory& history, Clock clock, Prompts& pr
     : QWidget(parent, Qt::Window), history(history), prompts(prompts), clock(std::move(clock))
 {
     setObjectName(QStringLiteral("frmTrends"));
-    setWindowTitle(QStringLiteral("Trends"));
     tmrRefresh.setObjectName(QStringLiteral("tmrTrendRefresh"));
     tmrRefresh.setInterval(refreshIntervalMs);
     connect(&tmrRefresh, &QTimer::timeout, this, &TrendsWindow::refresh);
@@ -77,14 +75,14 @@ TrendsWindow::TrendsWindow(const TrendHistory& history, Clock clock, Prompts& pr
     auto* grid = new QGridLayout(chartArea);
     grid->setContentsMargins(0, 0, 0, 0);
     plots.push_back(makePlot(
-        QStringLiteral("chtTemperatures"), QStringLiteral("Outdoor unit"), QStringLiteral("°C"),
+        QStringLiteral("chtTemperatures"), ProgramText::TrendsOutdoor, QStringLiteral("°C"),
         {TrendHistory::Td, TrendHistory::Tc, TrendHistory::Ts, TrendHistory::Tao}));
-    plots.push_back(makePlot(QStringLiteral("chtPressures"), QStringLiteral("Pressures"),
+    plots.push_back(makePlot(QStringLiteral("chtPressures"), ProgramText::TrendsPressures,
                              QStringLiteral("MPa"),
                              {TrendHistory::highPressure, TrendHistory::lowPressure}));
-    plots.push_back(makePlot(QStringLiteral("chtFrequency"), QStringLiteral("Running frequency"),
+    plots.push_back(makePlot(QStringLiteral("chtFrequency"), ProgramText::TrendsFrequency,
                              QStringLiteral("Hz"), {TrendHistory::runFreq}));
-    plots.push_back(makePlot(QStringLiteral("chtIndoor"), QStringLiteral("Indoor units"),
+    plots.push_back(makePlot(QStringLiteral("chtIndoor"), ProgramText::TrendsIndoor,
                              QStringLiteral("°C"), indoorChannels()));
     for (std::size_t i = 0; i < plots.size(); ++i)
         grid->addWidget(plots[i].view, int(i / 2), int(i % 2));
@@ -92,7 +90,23 @@ TrendsWindow::TrendsWindow(const TrendHistory& history, Clock clock, Prompts& pr
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildControls());
     layout->addWidget(chartArea, 1);
+    applyTexts();
+    connect(&ProgramTexts::instance(), &ProgramTexts::changed, this, &TrendsWindow::applyTexts);
     ScreenFit::place(*this, QSize(1000, 700));
+}
+
+void TrendsWindow::applyTexts()
+{
+    setWindowTitle(programText(ProgramText::TrendsTitle));
+    lblTrendSpan->setText(programText(ProgramText::TrendsLast));
+    for (int i = 0; i < cmbTrendSpan->count(); ++i)
+        cmbTrendSpan->setItemText(
+            i, programText(ProgramText::TrendsSpanMinutes).arg(cmbTrendSpan->itemData(i).toInt()));
+    cmdSaveImage->setText(programText(ProgramText::TrendsSaveImage));
+    for (Plot& plot : plots) {
+        plot.view->chart()->setTitle(programText(plot.title));
+        plot.xAxis->setTitleText(programText(ProgramText::TrendsMinutesAxis));
+    }
 }
 
 QWidget* TrendsWindow::buildControls()
@@ -100,31 +114,32 @@ QWidget* TrendsWindow::buildControls()
     auto* controls = new QWidget(this);
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("Last"), controls));
+    lblTrendSpan = new QLabel(controls);
+    lblTrendSpan->setObjectName(QStringLiteral("lblTrendSpan"));
+    row->addWidget(lblTrendSpan);
     cmbTrendSpan = new QComboBox(controls);
     cmbTrendSpan->setObjectName(QStringLiteral("cmbTrendSpan"));
     for (int minutes : spanMinutes)
-        cmbTrendSpan->addItem(QStringLiteral("%1 minutes").arg(minutes), minutes);
+        cmbTrendSpan->addItem(QString(), minutes);
     connect(cmbTrendSpan, &QComboBox::currentIndexChanged, this, &TrendsWindow::refresh);
     row->addWidget(cmbTrendSpan);
     row->addStretch(1);
-    auto* cmdSaveImage = new QPushButton(QStringLiteral("Save image"), controls);
+    cmdSaveImage = new QPushButton(controls);
     cmdSaveImage->setObjectName(QStringLiteral("cmdSaveImage"));
     connect(cmdSaveImage, &QPushButton::clicked, this, &TrendsWindow::saveImage);
     row->addWidget(cmdSaveImage);
     return controls;
 }
 
-TrendsWindow::Plot TrendsWindow::makePlot(const QString& name, const QString& title,
+TrendsWindow::Plot TrendsWindow::makePlot(const QString& name, ProgramText title,
                                           const QString& yTitle, const std::vector<int>& channels)
 {
     Plot plot;
+    plot.title = title;
     plot.channels = channels;
     auto* chart = new QChart;
-    chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     plot.xAxis = new QValueAxis(chart);
-    plot.xAxis->setTitleText(QStringLiteral("minutes"));
     plot.xAxis->setLabelFormat(QStringLiteral("%d"));
     plot.yAxis = new QValueAxis(chart);
     plot.yAxis->setTitleText(yTitle);
@@ -245,7 +260,8 @@ QLineSeries* TrendsWindow::markLine(Plot& plot, int index)
 // The charts as they stand, as one PNG, written whole or not at all.
 void TrendsWindow::saveImage()
 {
-    const std::optional<QString> chosen = prompts.saveFileName(this, saveTitle, saveFilter);
+    const std::optional<QString> chosen = prompts.saveFileName(
+        this, programText(ProgramText::TrendsSaveImage), programText(ProgramText::TrendsPngFilter));
     if (!chosen || chosen->isEmpty())
         return;
     QString path = *chosen;
@@ -257,11 +273,11 @@ void TrendsWindow::saveImage()
     buffer.open(QIODevice::WriteOnly);
     QString error;
     if (!chartArea->grab().save(&buffer, "PNG"))
-        error = SettingsFiles::saveFailure(path, QStringLiteral("the picture could not be made"));
+        error = SettingsFiles::saveFailure(path, programText(ProgramText::TrendsPictureFailed));
     else
         SettingsFiles::writeFile(path, bytes, &error);
     if (!error.isEmpty())
-        prompts.errorMessage(this, error, saveTitle);
+        prompts.errorMessage(this, error, programText(ProgramText::TrendsSaveImage));
 }
 
 void TrendsWindow::showEvent(QShowEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history/TrendHistory.h"
+#include "lang/ProgramTexts.h"
 
 #include <QList>
 #include <QTimer>
@@ -12,6 +13,8 @@
 class QChart;
 class QChartView;
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QLineSeries;
 class QValueAxis;
 
@@ -58,13 +61,16 @@ private:
         QChartView* view = nullptr;
         QValueAxis* xAxis = nullptr;
         QValueAxis* yAxis = nullptr;
+        ProgramText title{};
         std::vector<int> channels;
         QList<QLineSeries*> series; // one per channel
         QList<QLineSeries*> markLines;
     };
 
     QWidget* buildControls();
-    Plot makePlot(const QString& name, const QString& title, const QString& yTitle,
+    // The texts of the language in force; again whenever it changes.
+    void applyTexts();
+    Plot makePlot(const QString& name, ProgramText title, const QString& yTitle,
                   const std::vector<int>& channels);
     void drawPlot(Plot& plot, std::int64_t now, std::int64_t spanMs);
     void drawMarks(Plot& plot, const std::vector<TrendHistory::Mark>& marks, std::int64_t now,
@@ -75,7 +81,9 @@ private:
     Prompts& prompts;
     Clock clock;
     QTimer tmrRefresh;
+    QLabel* lblTrendSpan = nullptr;
     QComboBox* cmbTrendSpan = nullptr;
+    QPushButton* cmdSaveImage = nullptr;
     QWidget* chartArea = nullptr;
     std::vector<Plot> plots;
 };

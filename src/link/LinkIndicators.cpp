@@ -1,4 +1,5 @@
 #include "link/LinkIndicators.h"
+#include "lang/ProgramTexts.h"
 
 namespace kz {
 
@@ -49,13 +50,13 @@ void LinkIndicators::lineSilent()
 
 void LinkIndicators::connectionLost(const QString& reason)
 {
-    emit statusText(reason + QStringLiteral(". Reconnect it and press Start."));
+    emit statusText(programText(ProgramText::LinkReconnectAndStart).arg(reason));
 }
 
 void LinkIndicators::reconnected(const QString& port)
 {
     showIdle();
-    emit statusText(port + QStringLiteral(": reconnected"));
+    emit statusText(programText(ProgramText::LinkReconnected).arg(port));
 }
 
 void LinkIndicators::frameBegun(int byteCount)

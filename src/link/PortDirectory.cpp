@@ -1,4 +1,5 @@
 #include "link/PortDirectory.h"
+#include "lang/ProgramTexts.h"
 
 #include "LogCategories.h"
 #include <QDir>
@@ -128,8 +129,7 @@ QMap<int, QString> PortDirectory::parsePins(const QByteArray& text)
 
 QString PortDirectory::outOfRangeError(int number)
 {
-    return QStringLiteral("%1: no such serial port (port numbers run from 1 to 16)")
-        .arg(portName(number));
+    return programText(ProgramText::PortNoSuchNumber).arg(portName(number));
 }
 
 PortDirectory::Device PortDirectory::device(int number) const
@@ -162,7 +162,7 @@ PortDirectory::Device PortDirectory::device(int number) const
         result.path = devices.at(number - 1);
         return result;
     }
-    result.error = QStringLiteral("%1: no such serial port").arg(portName(number));
+    result.error = programText(ProgramText::PortNoSuch).arg(portName(number));
     return result;
 }
 

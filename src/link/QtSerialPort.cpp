@@ -1,4 +1,5 @@
 #include "link/QtSerialPort.h"
+#include "lang/ProgramTexts.h"
 
 #include "link/PortDirectory.h"
 
@@ -89,8 +90,7 @@ bool QtSerialPort::setSettings(const QString& settings)
 {
     if (settings.trimmed().compare(lineSettings, Qt::CaseInsensitive) == 0)
         return true;
-    error = QStringLiteral("Line settings \"%1\" are not supported; the outdoor unit sends at %2")
-                .arg(settings, lineSettings);
+    error = programText(ProgramText::PortLineSettings).arg(settings, lineSettings);
     openFailure = {OpenFailure::other, error, {}};
     return false;
 }
@@ -241,8 +241,8 @@ void QtSerialPort::onErrorOccurred(QSerialPort::SerialPortError code)
         return;
     lossPending = true;
     // QSerialPort's own text here is often a stale errno (a hung-up line reads 0 bytes).
-    error = QStringLiteral("%1 (%2): connection lost: the device was unplugged or closed")
-                .arg(PortDirectory::portName(number), device);
+    error =
+        programText(ProgramText::PortConnectionLost).arg(PortDirectory::portName(number), device);
     // Closing QSerialPort from inside its own error report is not safe; finish on the next
     // turn of the event loop.
     QMetaObject::invokeMethod(this, &QtSerialPort::loseConnection, Qt::QueuedConnection);

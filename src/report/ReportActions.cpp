@@ -1,4 +1,5 @@
 #include "report/ReportActions.h"
+#include "lang/ProgramTexts.h"
 
 #include "report/ReportFiles.h"
 #include "report/ReportPdf.h"
@@ -61,11 +62,10 @@ void ReportActions::openReport()
     if (!reportExists())
         return;
     if (!prompts.openExternally(strReportFile)) {
-        prompts.message(window,
-                        QStringLiteral("No program on this computer opens %1. Install a "
-                                       "spreadsheet program such as LibreOffice Calc.")
-                            .arg(QDir::toNativeSeparators(strReportFile)),
-                        window->windowTitle());
+        prompts.message(
+            window,
+            programText(ProgramText::ReportNoOpener).arg(QDir::toNativeSeparators(strReportFile)),
+            window->windowTitle());
     }
 }
 
@@ -108,7 +108,7 @@ void ReportActions::showPreview(const ReportSheet& sheet)
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, window);
     preview.setObjectName(QStringLiteral("frmPrintPreview"));
-    preview.setWindowTitle(QStringLiteral("Print Preview - ") +
+    preview.setWindowTitle(programText(ProgramText::PreviewTitle) +
                            QDir::toNativeSeparators(strReportFile));
     connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
             [this, &sheet](QPrinter* target) {
@@ -118,7 +118,7 @@ void ReportActions::showPreview(const ReportSheet& sheet)
             });
     // Save as PDF leads the toolbar, so that no narrow screen pushes it into the overflow.
     if (auto* toolBar = preview.findChild<QToolBar*>()) {
-        auto* pdf = new QAction(QStringLiteral("Save as PDF"), toolBar);
+        auto* pdf = new QAction(programText(ProgramText::SavePdf), toolBar);
         pdf->setObjectName(QStringLiteral("actSavePdf"));
         const QList<QAction*> actions = toolBar->actions();
         toolBar->insertAction(actions.isEmpty() ? nullptr : actions.first(), pdf);
@@ -136,14 +136,13 @@ void ReportActions::savePdfCopy(const ReportSheet& sheet)
 {
     const QString path = ReportFiles::pdfPathFor(strReportFile);
     if (QFileInfo::exists(path) &&
-        !prompts.confirm(
-            window,
-            QStringLiteral("%1 exists already. Replace it?").arg(QDir::toNativeSeparators(path)),
-            QStringLiteral("Save as PDF")))
+        !prompts.confirm(window,
+                         programText(ProgramText::ReplaceFile).arg(QDir::toNativeSeparators(path)),
+                         programText(ProgramText::SavePdf)))
         return;
     QString error;
     if (ReportPdf::write(sheet, path, &error)) {
-        emit statusText(QStringLiteral("PDF saved. ") + path);
+        emit statusText(programText(ProgramText::PdfSaved) + path);
         return;
     }
     emit statusText(error);

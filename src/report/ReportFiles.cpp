@@ -1,4 +1,5 @@
 #include "report/ReportFiles.h"
+#include "lang/ProgramTexts.h"
 
 #include "report/XlsxWriter.h"
 #include "settings/SettingsFiles.h"
@@ -17,8 +18,7 @@ SaveOutcome save(const ReportSheet& sheet, const QString& path, const QString& r
     if (!SettingsFiles::writeLine(reportPathFile, path, &error)) {
         // The report is there; only the next start will not find it on its own.
         return {true, savedText,
-                QStringLiteral("The report was saved as %1, but where it is could not be "
-                               "remembered for the next start. %2")
+                programText(ProgramText::ReportPathNotRemembered)
                     .arg(QDir::toNativeSeparators(path), error)};
     }
     return {true, savedText, QString()};

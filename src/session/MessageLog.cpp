@@ -1,4 +1,5 @@
 #include "session/MessageLog.h"
+#include "lang/ProgramTexts.h"
 
 namespace kz {
 
@@ -16,7 +17,7 @@ void MessageLog::add(const QString& text, const QDateTime& time, bool error)
 QString MessageLog::line(const Entry& entry)
 {
     return entry.time.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("  ") +
-           (entry.error ? QStringLiteral("Error: ") : QString()) + entry.text;
+           (entry.error ? programText(ProgramText::MessageLogError) : QString()) + entry.text;
 }
 
 } // namespace kz

@@ -1,4 +1,5 @@
 #include "session/Session.h"
+#include "lang/ProgramTexts.h"
 
 #include "LogCategories.h"
 #include "link/SerialPort.h"
@@ -69,7 +70,7 @@ void Session::connectLink()
     linkSession.setSink([this](const QByteArray& bytes) { feedLine(bytes); });
     connect(&captureReplay, &CaptureReplay::received, this, &Session::takeFromReplay);
     connect(&captureReplay, &CaptureReplay::finished, this, [this] {
-        emit statusText(QStringLiteral("Replay of %1 finished").arg(captureReplay.name()));
+        emit statusText(programText(ProgramText::ReplayFinished).arg(captureReplay.name()));
         emit replayStateChanged();
     });
 
@@ -152,7 +153,7 @@ void Session::lineLost(const QString& reason)
     if (!reconnectWatcher.isEnabled())
         captureRecorder.end();
     if (reconnectWatcher.isWatching())
-        emit statusText(reason + QStringLiteral(". Waiting for it to come back."));
+        emit statusText(programText(ProgramText::LinkWaitingToComeBack).arg(reason));
 }
 
 void Session::start()
@@ -204,8 +205,8 @@ bool Session::replayFile(const QString& path, QString* error)
         leaveLivePort();
     endTestOfSource(
         currentSource == Source::live
-            ? QStringLiteral("The live test ended: replaying %1").arg(captureReplay.name())
-            : QStringLiteral("The replay's test ended: replaying %1").arg(captureReplay.name()));
+            ? programText(ProgramText::TestLiveEndedReplaying).arg(captureReplay.name())
+            : programText(ProgramText::TestReplayEndedReplaying).arg(captureReplay.name()));
     useSource(Source::replay);
     captureReplay.setSpeed(speed);
     captureReplay.start();
@@ -231,7 +232,7 @@ void Session::stopReplay()
         return;
     captureReplay.stop();
     streamName.clear();
-    endTestOfSource(QStringLiteral("The replay's test ended: back to the live port"));
+    endTestOfSource(programText(ProgramText::TestReplayEndedLive));
     useSource(Source::live);
     emit replayStateChanged();
 }
@@ -392,15 +393,12 @@ void Session::checkWaiting()
         return;
     }
     if (clock.staleFor() > clock.units(discardAfterMs)) {
-        discardTest(QStringLiteral("No data for %1 minutes: the test was discarded and starts "
-                                   "again when its conditions hold")
-                        .arg(discardAfterMs / 60000));
+        discardTest(programText(ProgramText::TestDiscardedNoData).arg(discardAfterMs / 60000));
         return;
     }
     if (!waitingShown) {
         waitingShown = true;
-        emit statusText(QStringLiteral("Test step %1 of 5 waits for data from the unit")
-                            .arg(run.testStep() + 1));
+        emit statusText(programText(ProgramText::TestWaitsForData).arg(run.testStep() + 1));
     }
 }
 
@@ -412,7 +410,7 @@ void Session::goodFrame()
     clock.frameGood();
     if (waitingShown) {
         waitingShown = false;
-        emit statusText(QStringLiteral("Test running again with fresh data"));
+        emit statusText(programText(ProgramText::TestFreshData));
     }
     run.TryStartTest();
     // A test that waited was woken for its discarding; now its minute runs again.
@@ -440,8 +438,7 @@ void Session::checkUnit(int frameType)
     if (run.state() != TestRun::State::running)
         return;
     if (UnitIdentity::differs(testUnit, identity.value())) {
-        discardTest(QStringLiteral("Another unit is on the line: the test was discarded and starts "
-                                   "again when its conditions hold"));
+        discardTest(programText(ProgramText::TestDiscardedOtherUnit));
         return;
     }
     // What was not known of the unit at the start is learnt as its frames come.
@@ -504,8 +501,8 @@ QString Session::replayTitle() const
         return {};
     const QDateTime recorded = streamName.isEmpty() ? captureReplay.recordedAt() : QDateTime();
     if (!recorded.isValid())
-        return QStringLiteral("Replay: %1").arg(replayName());
-    return QStringLiteral("Replay: %1, recorded %2")
+        return programText(ProgramText::ReplayTitle).arg(replayName());
+    return programText(ProgramText::ReplayTitleRecorded)
         .arg(replayName(), recorded.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 }
 
@@ -519,11 +516,11 @@ QString Session::replayPosition() const
     QString text =
         QStringLiteral("%1, %2 %").arg(lineTimeText(captureReplay.arrivalMs(at))).arg(percent);
     if (captureReplay.isFinished())
-        text += QStringLiteral(", finished");
+        text += programText(ProgramText::ReplayFinishedSuffix);
     else if (captureReplay.isPaused())
-        text += QStringLiteral(", paused");
+        text += programText(ProgramText::ReplayPausedSuffix);
     if (speed == CaptureReplay::fastest)
-        text += QStringLiteral(", fastest");
+        text += programText(ProgramText::ReplayFastestSuffix);
     else
         text += QStringLiteral(", \u00d7%1").arg(speed);
     return text;

@@ -1,4 +1,5 @@
 #include "session/TestProgress.h"
+#include "lang/ProgramTexts.h"
 
 #include "systest/TestRecord.h"
 
@@ -24,10 +25,9 @@ TestProgress runningProgress(const TestProgress::Inputs& in)
     const int percent = percentOf(in.stepsTaken * stepMs + (stepMs - left), testMs);
     if (!in.fresh)
         return {TestProgress::Phase::waitingForData,
-                QStringLiteral("Test step %1 of 5 waits for data from the unit").arg(step),
-                percent};
+                programText(ProgramText::TestWaitsForData).arg(step), percent};
     return {TestProgress::Phase::running,
-            QStringLiteral("Test step %1 of 5: next sample in %2")
+            programText(ProgramText::TestNextSample)
                 .arg(step)
                 .arg(TestProgress::minutesSeconds((left + 999) / 1000)),
             percent};
@@ -45,7 +45,7 @@ TestProgress TestProgress::of(const Inputs& in)
 {
     switch (in.test) {
     case TestRun::State::finished:
-        return {Phase::finished, QStringLiteral("Test finished"), 100};
+        return {Phase::finished, programText(ProgramText::TestFinished), 100};
     case TestRun::State::running:
         return runningProgress(in);
     case TestRun::State::idle:
@@ -55,14 +55,14 @@ TestProgress TestProgress::of(const Inputs& in)
     if (!in.fresh)
         return {};
     if (!in.compressorRunning)
-        return {Phase::waitingForCompressor,
-                QStringLiteral("The test starts once the compressor has run %1")
-                    .arg(minutesSeconds(in.startDelaySeconds)),
-                0};
+        return {
+            Phase::waitingForCompressor,
+            programText(ProgramText::TestStartsOnceRun).arg(minutesSeconds(in.startDelaySeconds)),
+            0};
     const std::int64_t left =
         std::max<std::int32_t>(0, in.startDelaySeconds - in.compressorSeconds);
     return {Phase::warmingUp,
-            QStringLiteral("The test starts in %1, once the compressor has run %2")
+            programText(ProgramText::TestStartsIn)
                 .arg(minutesSeconds(left), minutesSeconds(in.startDelaySeconds)),
             percentOf(in.compressorSeconds, in.startDelaySeconds)};
 }

@@ -1,4 +1,5 @@
 #include "settings/SettingsFiles.h"
+#include "lang/ProgramTexts.h"
 
 #include "lang/TextLineReader.h"
 
@@ -146,7 +147,7 @@ std::optional<QString> SettingsFiles::readFirstField(const QString& path)
 
 QString SettingsFiles::saveFailure(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Could not save %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    return programText(ProgramText::CouldNotSave).arg(QDir::toNativeSeparators(path), reason);
 }
 
 bool SettingsFiles::writeFile(const QString& path, const QByteArray& bytes, QString* error)

@@ -83,7 +83,7 @@ TEST(ConnectionHealthTest, CleanLineTurnsGreenWithinSeconds)
         health.frameChecked(false, false, i * 100);
     health.frameChecked(true, true, 1000);
     EXPECT_EQ(health.state(1000), State::yellow);
-    EXPECT_TRUE(health.text(1000).contains(ConnectionHealth::cableAdvice));
+    EXPECT_TRUE(health.text(1000).contains(ConnectionHealth::cableAdvice()));
     qint64 t = 1500;
     for (; t <= 5000; t += 500)
         health.frameChecked(true, true, t);

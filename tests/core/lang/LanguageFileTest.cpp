@@ -1,12 +1,14 @@
 #include "lang/LanguageFile.h"
 #include "lang/LanguageReceivers.h"
 #include "lang/LanguageTables.h"
+#include "lang/ProgramTexts.h"
 #include "settings/AppFolders.h"
 #include "settings/SettingsFiles.h"
 
 #include "TestFiles.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringConverter>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -661,6 +663,25 @@ TEST_P(ShippedLanguageFile, CarriesEveryTextTheProgramShows)
         EXPECT_FALSE(tables.text(receiver.section, receiver.entry).isEmpty())
             << "section " << static_cast<int>(receiver.section) << " entry " << receiver.entry
             << " (" << receiver.name.toStdString() << ")";
+    }
+    // The messages too, with every value marker of the English text: a translation that lost
+    // "%2" would drop the port or the file name from its message.
+    static const QRegularExpression marker(QStringLiteral("%[1-9]"));
+    const auto markers = [](const QString& text) {
+        QStringList found;
+        for (const QRegularExpressionMatch& m : marker.globalMatch(text))
+            found << m.captured();
+        found.sort();
+        return found;
+    };
+    const bool english = QLatin1String(GetParam()) == QLatin1String("English");
+    for (const ProgramTexts::Entry& e : ProgramTexts::entries()) {
+        const QString text = tables.text(e.section, e.entry);
+        const QString builtIn = QString::fromUtf16(e.english);
+        EXPECT_EQ(markers(text), markers(builtIn))
+            << "entry " << e.entry << ": " << text.toStdString();
+        if (english)
+            EXPECT_EQ(text, builtIn);
     }
 }
 

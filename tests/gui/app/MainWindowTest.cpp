@@ -9,6 +9,7 @@
 #include "admin/PasswordRule.h"
 #include "app/MainWindow.h"
 #include "install/InstallationTab.h"
+#include "lang/ProgramTexts.h"
 #include "live/LiveRecord.h"
 #include "live/LiveTables.h"
 #include "settings/AppFolders.h"
@@ -339,6 +340,7 @@ private slots:
     void chineseFileShipsWithTheProgram()
     {
         load();
+        child<QAction>(QStringLiteral("mnuTrends"))->trigger();
         const QString path = QStringLiteral(":/language/Language_Chinese.ini");
         QCOMPARE(window->myLineInputTextFile(path), LanguageFile::Result::complete);
         QVERIFY(window->windowTitle().endsWith(QStringLiteral(" (V2.10 final)")));
@@ -351,6 +353,10 @@ private slots:
               "mnuTrends", "mnuMessageLog", "mnuEngineeringMonitor", "mnuReplaySpeed_0"})
             QVERIFY2(child<QAction>(QString::fromLatin1(entry))->text().contains(chinese), entry);
         QVERIFY(child<QMenu>(QStringLiteral("mnuReplaySpeed"))->title().contains(chinese));
+        // So do the windows and panels that were open at the change, and the session's messages.
+        QVERIFY(child<QWidget>(QStringLiteral("frmTrends"))->windowTitle().contains(chinese));
+        QVERIFY(child<QLabel>(QStringLiteral("StatusBar1_recording"))->text().contains(chinese));
+        QVERIFY(programText(ProgramText::TestFreshData).contains(chinese));
     }
 
     void languageChangeKeepsAFaultOnScreen_data()
