@@ -1,5 +1,6 @@
 #include "history/CaptureFile.h"
 #include "lang/ProgramTexts.h"
+#include "settings/RegularFile.h"
 
 #include "LogCategories.h"
 
@@ -43,19 +44,9 @@ QByteArray CaptureFile::markLine(Mark mark)
 
 std::optional<CaptureFile::Capture> CaptureFile::read(const QString& capturePath, QString* error)
 {
-    // A folder, a FIFO or a device is no capture, and opening a FIFO would wait for a writer.
-    const QFileInfo info(capturePath);
-    if (info.exists() && !info.isFile()) {
-        if (error)
-            *error = programText(ProgramText::CaptureNotRegular);
-        return std::nullopt;
-    }
     QFile file(capturePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!RegularFile::openForReading(file, error))
         return std::nullopt;
-    }
     if (file.size() > maxCaptureBytes) {
         if (error)
             *error = programText(ProgramText::CaptureTooLarge).arg(maxCaptureBytes / (1024 * 1024));
@@ -73,8 +64,11 @@ std::vector<CaptureFile::Mark> CaptureFile::readMarks(const QString& timesFile, 
 {
     std::vector<Mark> marks;
     QFile file(timesFile);
-    if (!file.open(QIODevice::ReadOnly))
+    if (QString reason; !RegularFile::openForReading(file, &reason)) {
+        if (QFile::exists(timesFile))
+            qCWarning(lcHistory) << "Replaying on line time:" << timesFile << reason;
         return marks;
+    }
     if (file.readLine(maxMarkLine).trimmed() != timesHeader) {
         qCWarning(lcHistory) << "Not a times file, replaying on line time:" << timesFile;
         return marks;

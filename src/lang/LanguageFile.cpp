@@ -1,4 +1,5 @@
 #include "lang/LanguageFile.h"
+#include "settings/RegularFile.h"
 
 #include "lang/LanguageTables.h"
 #include "lang/TextLineReader.h"
@@ -150,8 +151,8 @@ Result LanguageFile::readBytes(const QByteArray& bytes, LanguageTables& tables)
 Result LanguageFile::read(const QString& path, LanguageTables& tables)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCInfo(lcLanguage) << "Could not open" << path << ":" << file.errorString();
+    if (QString reason; !RegularFile::openForReading(file, &reason)) {
+        qCInfo(lcLanguage) << "Could not open" << path << ":" << reason;
         return Result::notOpened;
     }
     if (file.size() > maxFileSize) {

@@ -94,7 +94,7 @@ const std::vector<ProgramTexts::Entry> programTextEntries{
     {P::ReplayFastestSuffix, S::PgmText, 54, u", fastest"},
     {P::ReplayCapturesFilter, S::PgmText, 55, u"Captures (*.kzcap);;All files (*)"},
     {P::ReplayCannot, S::PgmText, 56, u"Cannot replay %1: %2"},
-    {P::CaptureNotRegular, S::PgmText, 57, u"it is not a regular file"},
+    {P::NotARegularFile, S::PgmText, 57, u"it is not a regular file"},
     {P::CaptureTooLarge, S::PgmText, 58, u"the capture is larger than %1 MiB"},
     {P::RecordingStopped, S::PgmText, 59, u"Recording stopped: %1"},
     {P::RecordingNoFolder, S::PgmText, 60, u"cannot create the folder %1"},

@@ -68,7 +68,7 @@ enum class ProgramText {
     ReplayFastestSuffix,
     ReplayCapturesFilter,
     ReplayCannot,
-    CaptureNotRegular,
+    NotARegularFile,
     CaptureTooLarge,
     RecordingStopped,
     RecordingNoFolder,

@@ -1,5 +1,6 @@
 #include "link/PortDirectory.h"
 #include "lang/ProgramTexts.h"
+#include "settings/RegularFile.h"
 
 #include "LogCategories.h"
 #include <QDir>
@@ -146,7 +147,7 @@ PortDirectory::Device PortDirectory::device(int number) const
 
     QFile file(portsFilePath());
     if (file.exists()) {
-        if (file.open(QIODevice::ReadOnly)) {
+        if (QString reason; RegularFile::openForReading(file, &reason)) {
             const QMap<int, QString> pins = parsePins(readPortsFile(file));
             if (const auto it = pins.constFind(number); it != pins.cend()) {
                 result.path = *it;
@@ -154,7 +155,7 @@ PortDirectory::Device PortDirectory::device(int number) const
                 return result;
             }
         } else {
-            qCWarning(lcPorts) << "cannot read" << file.fileName() << ":" << file.errorString();
+            qCWarning(lcPorts) << "cannot read" << file.fileName() << ":" << reason;
         }
     }
 

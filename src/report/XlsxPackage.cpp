@@ -1,4 +1,5 @@
 #include "report/XlsxPackage.h"
+#include "settings/RegularFile.h"
 
 #include "report/XlsxParts.h"
 
@@ -47,10 +48,8 @@ std::optional<QByteArray> readFileBytes(const QString& path, QString* error)
         return std::nullopt;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    if (!RegularFile::openForReading(file, error))
         return std::nullopt;
-    }
     QByteArray bytes = file.read(XlsxPackage::maxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();

@@ -1,5 +1,6 @@
 #include "settings/SettingsFiles.h"
 #include "lang/ProgramTexts.h"
+#include "settings/RegularFile.h"
 
 #include "lang/TextLineReader.h"
 
@@ -132,8 +133,8 @@ std::optional<QString> SettingsFiles::readFirstField(const QString& path)
     QFile file(path);
     if (!file.exists())
         return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcSettings) << "Could not read" << path << ":" << file.errorString();
+    if (QString reason; !RegularFile::openForReading(file, &reason)) {
+        qCWarning(lcSettings) << "Could not read" << path << ":" << reason;
         return std::nullopt;
     }
     // The value is on the first line; whatever else the file holds, however big, stays unread.

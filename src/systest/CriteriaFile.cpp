@@ -1,4 +1,5 @@
 #include "systest/CriteriaFile.h"
+#include "settings/RegularFile.h"
 
 #include "settings/SettingsFiles.h"
 
@@ -67,8 +68,8 @@ CriteriaFile::Positions CriteriaFile::read(const QString& path)
     QFile file(path);
     if (!file.exists())
         return defaults;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcCriteria) << "Could not read" << path << ":" << file.errorString()
+    if (QString reason; !RegularFile::openForReading(file, &reason)) {
+        qCWarning(lcCriteria) << "Could not read" << path << ":" << reason
                               << "- using the default criteria";
         return defaults;
     }
@@ -94,8 +95,8 @@ std::optional<CriteriaFile::Positions> CriteriaFile::readStrict(const QString& p
     if (QFileInfo(path).isDir())
         return refuse(QStringLiteral("it is a folder"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(file.errorString());
+    if (QString reason; !RegularFile::openForReading(file, &reason))
+        return refuse(reason);
     const QByteArray block = file.read(blockSize);
     if (file.error() != QFileDevice::NoError)
         return refuse(file.errorString());

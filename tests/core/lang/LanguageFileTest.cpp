@@ -612,7 +612,7 @@ TEST(LanguageFileRead, EndlessOrFailingDeviceIsRefused)
     if (!QFile::link(QStringLiteral("/dev/zero"), endless) || !QFile::exists(endless))
         GTEST_SKIP() << "no /dev/zero to link to";
     LanguageTables tables = oldTables();
-    EXPECT_EQ(LanguageFile::read(endless, tables), Result::tooLarge);
+    EXPECT_EQ(LanguageFile::read(endless, tables), Result::notOpened) << "a device";
     EXPECT_EQ(tables.text(S::General, 0), old);
 
     // Reading this process's memory at address 0 fails at once.

@@ -164,12 +164,11 @@ TEST_F(SettingsFilesIo, OnlyTheStartOfAHugeFileIsRead)
     ASSERT_TRUE(writeFile(file, QByteArray(3 * SettingsFiles::maxLineFileRead, 'A') + "\r\n"));
     EXPECT_EQ(SettingsFiles::readFirstField(file), QString(SettingsFiles::maxLineFileRead, u'A'));
 
-    // A file without end: the read stops all the same.
+    // A device without end is no settings file.
     const QString endless = path(QStringLiteral("ReportPath.ini"));
     if (!QFile::link(QStringLiteral("/dev/zero"), endless) || !QFile::exists(endless))
         GTEST_SKIP() << "no /dev/zero to link to";
-    EXPECT_EQ(SettingsFiles::readFirstField(endless),
-              QString(SettingsFiles::maxLineFileRead, QChar(0)));
+    EXPECT_EQ(SettingsFiles::readFirstField(endless), std::nullopt);
 }
 
 TEST_F(SettingsFilesIo, WriteLineReportsAnUnwritablePath)
