@@ -47,59 +47,80 @@ std::optional<CaptureFile::Capture> CaptureFile::read(const QString& capturePath
     QFile file(capturePath);
     if (!RegularFile::openForReading(file, error))
         return std::nullopt;
-    if (file.size() > maxCaptureBytes) {
+    if (file.size() > maxWholeReadBytes) {
         if (error)
-            *error = programText(ProgramText::CaptureTooLarge).arg(maxCaptureBytes / (1024 * 1024));
+            *error =
+                programText(ProgramText::CaptureTooLarge).arg(maxWholeReadBytes / (1024 * 1024));
         return std::nullopt;
     }
     Capture capture;
-    capture.bytes = file.read(maxCaptureBytes);
-    capture.marks = readMarks(timesPath(capturePath), capture.bytes.size());
+    capture.bytes = file.read(maxWholeReadBytes);
+    capture.timing = readTiming(capturePath, capture.bytes.size());
     return capture;
 }
 
 // A recording cut short by a crash may end in half a line, and a damaged file in anything; the
 // marks that keep offsets and times rising inside the capture are used, the rest dropped.
-std::vector<CaptureFile::Mark> CaptureFile::readMarks(const QString& timesFile, qint64 captureSize)
+CaptureFile::Timing CaptureFile::readTiming(const QString& capturePath, qint64 captureSize)
 {
-    std::vector<Mark> marks;
+    Timing timing;
+    const QString timesFile = timesPath(capturePath);
     QFile file(timesFile);
     if (QString reason; !RegularFile::openForReading(file, &reason)) {
         if (QFile::exists(timesFile))
             qCWarning(lcHistory) << "Replaying on line time:" << timesFile << reason;
-        return marks;
+        return timing;
     }
-    if (file.readLine(maxMarkLine).trimmed() != timesHeader) {
+    // One read of a bounded size, split in place: a file of blank lines or of a mark per byte
+    // costs no more than a few tens of milliseconds.
+    const QByteArray text = file.read(maxTimesFileBytes);
+    timing.cut = !file.atEnd();
+    qsizetype pos = text.indexOf('\n');
+    if (pos < 0 || text.first(pos).trimmed() != timesHeader) {
         qCWarning(lcHistory) << "Not a times file, replaying on line time:" << timesFile;
-        return marks;
+        return {};
     }
-    const qint64 maxMarks = captureSize;
-    while (!file.atEnd() && static_cast<qint64>(marks.size()) < maxMarks) {
-        const QByteArray line = file.readLine(maxMarkLine);
-        if (!line.endsWith('\n'))
-            break;
-        const std::optional<Mark> mark = parseMark(line);
+    std::vector<Mark>& marks = timing.marks;
+    // The replay's clock: the recorded times with every gap clamped.
+    qint64 lastRecordedMs = 0;
+    qint64 clockMs = 0;
+    while (++pos < text.size()) {
+        const qsizetype end = text.indexOf('\n', pos);
+        if (end < 0)
+            break; // half a line
+        const qsizetype length = end - pos;
+        const std::optional<Mark> mark =
+            length <= maxMarkLine ? parseMark(text.sliced(pos, length)) : std::nullopt;
+        pos = end;
         if (!mark || mark->offset >= captureSize)
             continue;
-        if (!marks.empty() && (mark->offset <= marks.back().offset || mark->ms < marks.back().ms))
+        if (!marks.empty() && (mark->offset <= marks.back().offset || mark->ms < lastRecordedMs))
             continue;
-        marks.push_back(*mark);
+        clockMs += std::min(mark->ms - lastRecordedMs, maxGapMs);
+        lastRecordedMs = mark->ms;
+        if (marks.empty() || clockMs - marks.back().ms >= minMarkGapMs)
+            marks.push_back({mark->offset, clockMs});
     }
-    return marks;
+    marks.shrink_to_fit();
+    return timing;
 }
 
-qint64 CaptureFile::arrivalMs(const Capture& capture, qint64 offset)
+qint64 CaptureFile::arrivalMs(const Timing& timing, qint64 offset)
 {
-    if (capture.marks.empty())
+    const std::vector<Mark>& marks = timing.marks;
+    if (marks.empty())
         return offset * 1000 / lineBytesPerSecond;
     // The batch holding the byte: the last mark at or before it. Bytes before the first mark
     // came with it.
     const auto after =
-        std::upper_bound(capture.marks.begin(), capture.marks.end(), offset,
+        std::upper_bound(marks.begin(), marks.end(), offset,
                          [](qint64 value, const Mark& mark) { return value < mark.offset; });
-    if (after == capture.marks.begin())
-        return capture.marks.front().ms;
-    return std::prev(after)->ms;
+    if (after == marks.begin())
+        return marks.front().ms;
+    const Mark& mark = *std::prev(after);
+    if (timing.cut && after == marks.end())
+        return mark.ms + (offset - mark.offset) * 1000 / lineBytesPerSecond;
+    return mark.ms;
 }
 
 } // namespace kz

@@ -1,11 +1,12 @@
 #include "history/CaptureRecorder.h"
-#include "lang/ProgramTexts.h"
 
 #include "LogCategories.h"
 #include "history/CaptureFile.h"
+#include "lang/ProgramTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -33,6 +34,14 @@ bool syncFile(QFile& file)
 constexpr QIODevice::OpenMode newFileMode =
     QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
 
+constexpr qint64 mebibyte = 1024 * 1024;
+
+qint64 systemFreeSpace(const QString& path)
+{
+    const QStorageInfo storage(path);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
 } // namespace
 
 CaptureRecorder::CaptureRecorder(QObject* parent) : QObject(parent)
@@ -40,6 +49,7 @@ CaptureRecorder::CaptureRecorder(QObject* parent) : QObject(parent)
     syncTick.setObjectName(QStringLiteral("tmrRecordSync"));
     syncTick.setInterval(syncIntervalMs);
     connect(&syncTick, &QTimer::timeout, this, &CaptureRecorder::syncToDisk);
+    freeSpace = systemFreeSpace;
 }
 
 CaptureRecorder::~CaptureRecorder()
@@ -52,6 +62,12 @@ bool CaptureRecorder::begin(const QString& folder, const QDateTime& startedAt)
     end();
     if (!QDir().mkpath(folder)) {
         fail(programText(ProgramText::RecordingNoFolder).arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    if (const qint64 free = freeSpace(folder); free >= 0 && free < minFreeDiskBytes) {
+        fail(programText(ProgramText::RecordingDiskLow)
+                 .arg(minFreeDiskBytes / mebibyte)
+                 .arg(QDir::toNativeSeparators(folder)));
         return false;
     }
     const QString base = CaptureFile::baseName(startedAt);
@@ -86,11 +102,12 @@ bool CaptureRecorder::openNewPair(const QString& folder, const QString& base)
         return false;
     }
     written = 0;
+    lastMarkMs = -1;
     unsynced = false;
     sinceStart.start();
     syncTick.start();
     if (!write(times, QByteArray(CaptureFile::timesHeader) + '\n')) {
-        fail(times.errorString());
+        fail(writeFailure(times));
         return true;
     }
     return true;
@@ -106,14 +123,21 @@ void CaptureRecorder::appendAt(const QByteArray& bytes, qint64 ms)
 {
     if (!isRecording() || bytes.isEmpty())
         return;
-    // The bytes first: a times line never points past what is in the capture.
-    if (!write(capture, bytes)) {
-        fail(capture.errorString());
+    if (written + bytes.size() > maxBytes) {
+        fail(programText(ProgramText::RecordingLimitReached).arg(maxBytes / mebibyte));
         return;
     }
-    if (!write(times, CaptureFile::markLine({written, ms}))) {
-        fail(times.errorString());
+    // The bytes first: a times line never points past what is in the capture.
+    if (!write(capture, bytes)) {
+        fail(writeFailure(capture));
         return;
+    }
+    if (lastMarkMs < 0 || ms - lastMarkMs >= minMarkIntervalMs) {
+        if (!write(times, CaptureFile::markLine({written, ms}))) {
+            fail(writeFailure(times));
+            return;
+        }
+        lastMarkMs = ms;
     }
     written += bytes.size();
     unsynced = true;
@@ -124,9 +148,39 @@ bool CaptureRecorder::write(QFile& file, const QByteArray& data)
     return file.write(data) == data.size();
 }
 
+// The system's word for a full disk does not always reach the file's error text.
+QString CaptureRecorder::writeFailure(const QFile& file) const
+{
+    const QString path = QDir::toNativeSeparators(file.fileName());
+    if (freeSpace(QFileInfo(file.fileName()).absolutePath()) == 0)
+        return programText(ProgramText::RecordingDiskFull).arg(path);
+    return QStringLiteral("%1: %2").arg(path, file.errorString());
+}
+
+QString CaptureRecorder::stopReason() const
+{
+    // An open file lives on after its name is gone; writing on would record into nothing.
+    if (!QFileInfo::exists(capture.fileName()) ||
+        !QFileInfo::exists(CaptureFile::timesPath(capture.fileName())))
+        return programText(ProgramText::RecordingFileGone)
+            .arg(QDir::toNativeSeparators(capture.fileName()));
+    const QString folder = QFileInfo(capture.fileName()).absolutePath();
+    if (const qint64 free = freeSpace(folder); free >= 0 && free < minFreeDiskBytes)
+        return programText(ProgramText::RecordingDiskLow)
+            .arg(minFreeDiskBytes / mebibyte)
+            .arg(QDir::toNativeSeparators(folder));
+    return {};
+}
+
 void CaptureRecorder::syncToDisk()
 {
-    if (!isRecording() || !unsynced)
+    if (!isRecording())
+        return;
+    if (const QString reason = stopReason(); !reason.isEmpty()) {
+        fail(reason);
+        return;
+    }
+    if (!unsynced)
         return;
     unsynced = false;
     if (!syncFile(capture) || !syncFile(times))

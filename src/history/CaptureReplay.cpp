@@ -1,6 +1,8 @@
 #include "history/CaptureReplay.h"
 
 #include "LogCategories.h"
+#include "lang/ProgramTexts.h"
+#include "settings/RegularFile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -42,21 +44,29 @@ void CaptureReplay::setClock(Clock newClock)
 
 bool CaptureReplay::open(const QString& capturePath, QString* error)
 {
-    std::optional<CaptureFile::Capture> read = CaptureFile::read(capturePath, error);
-    if (!read)
+    auto opened = std::make_unique<QFile>(capturePath);
+    if (!RegularFile::openForReading(*opened, error))
         return false;
+    if (opened->size() > CaptureFile::maxCaptureBytes) {
+        if (error)
+            *error = programText(ProgramText::CaptureTooLarge)
+                         .arg(CaptureFile::maxCaptureBytes / (1024 * 1024));
+        return false;
+    }
     stop();
-    capture = std::move(*read);
+    file = std::move(opened);
+    bytesTotal = file->size();
+    timing = CaptureFile::readTiming(capturePath, bytesTotal);
     const QFileInfo info(capturePath);
     captureName = info.fileName();
     recorded = timeInName(captureName);
     if (!recorded.isValid())
-        recorded = info.lastModified().addMSecs(-arrivalMs(capture.bytes.size()));
+        recorded = info.lastModified().addMSecs(-arrivalMs(bytesTotal));
     loaded = true;
     next = 0;
     replayAtResume = 0;
-    qCInfo(lcHistory) << "Replaying" << capturePath << capture.bytes.size() << "bytes,"
-                      << capture.marks.size() << "marks";
+    qCInfo(lcHistory) << "Replaying" << capturePath << bytesTotal << "bytes," << timing.marks.size()
+                      << "marks";
     return true;
 }
 
@@ -92,7 +102,9 @@ void CaptureReplay::stop()
     running = false;
     loaded = false;
     ticker.stop();
-    capture = {};
+    file.reset();
+    bytesTotal = 0;
+    timing = {};
     pending.clear();
     next = 0;
 }
@@ -112,13 +124,12 @@ qint64 CaptureReplay::replayClockMs() const
 // The first byte not yet due; at the fastest speed everything is.
 qint64 CaptureReplay::dueEnd() const
 {
-    const qint64 size = capture.bytes.size();
-    const qint64 limit = std::min(size, next + maxSlice);
+    const qint64 limit = std::min(bytesTotal, next + maxSlice);
     if (factor == fastest)
         return limit;
     const qint64 now = replayClockMs();
     qint64 end = next;
-    while (end < limit && CaptureFile::arrivalMs(capture, end) <= now)
+    while (end < limit && arrivalMs(end) <= now)
         ++end;
     return end;
 }
@@ -129,13 +140,22 @@ void CaptureReplay::tick()
         return;
     const qint64 end = dueEnd();
     if (end > next) {
-        pending += capture.bytes.mid(next, end - next);
-        next = end;
-        emit received();
-        if (!running)
-            return; // a listener paused or stopped the replay
+        const QByteArray slice = file->seek(next) ? file->read(end - next) : QByteArray();
+        if (slice.size() < end - next) {
+            // The file was cut short under the replay: what is there has been played.
+            qCWarning(lcHistory) << "Capture ended early:" << file->fileName()
+                                 << file->errorString();
+            bytesTotal = next + slice.size();
+        }
+        pending += slice;
+        next += slice.size();
+        if (!slice.isEmpty()) {
+            emit received();
+            if (!running)
+                return; // a listener paused or stopped the replay
+        }
     }
-    if (next >= capture.bytes.size()) {
+    if (next >= bytesTotal) {
         running = false;
         ticker.stop();
         emit finished();

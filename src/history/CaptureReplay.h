@@ -6,18 +6,22 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace kz {
 
 // Plays a capture back at its own pace, or faster: every tick hands on the bytes whose arrival
-// time the replay clock has passed, never more than a bounded slice, so the window answers
-// between ticks whatever the times file says. The clock runs at speed times the wall clock and
-// stands still while paused; at the fastest speed every tick hands on one slice and the next tick
-// follows as soon as the window is idle. Tests give their own clock and call tick() themselves.
+// time the replay clock has passed, never more than a bounded slice read from the file, so the
+// window answers between ticks whatever the times file says and a capture of any size the
+// recorder writes costs no more memory than a small one. The clock runs at speed times the wall
+// clock and stands still while paused; at the fastest speed every tick hands on one slice and the
+// next tick follows as soon as the window is idle. Tests give their own clock and call tick()
+// themselves.
 class CaptureReplay : public ByteSource {
     Q_OBJECT
 public:
@@ -43,12 +47,12 @@ public:
     bool isActive() const { return loaded; }
     bool isPaused() const { return loaded && !running && !isFinished(); }
     // Every byte was handed on; the capture stays loaded until it is stopped or replaced.
-    bool isFinished() const { return loaded && next >= capture.bytes.size(); }
+    bool isFinished() const { return loaded && next >= bytesTotal; }
     // Bytes handed on so far, and of the whole capture.
     qint64 position() const { return next; }
-    qint64 size() const { return capture.bytes.size(); }
+    qint64 size() const { return bytesTotal; }
     // When the byte at offset arrived, in milliseconds since the recording began.
-    qint64 arrivalMs(qint64 offset) const { return CaptureFile::arrivalMs(capture, offset); }
+    qint64 arrivalMs(qint64 offset) const { return CaptureFile::arrivalMs(timing, offset); }
     QTimer& tickTimer() { return ticker; }
 
     QByteArray readAll() override;
@@ -71,7 +75,9 @@ private:
 
     Clock clock;
     QTimer ticker;
-    CaptureFile::Capture capture;
+    std::unique_ptr<QFile> file; // open while loaded
+    qint64 bytesTotal = 0;
+    CaptureFile::Timing timing;
     QString captureName;
     QDateTime recorded;
     QByteArray pending;

@@ -118,6 +118,11 @@ const std::vector<ProgramTexts::Entry> programTextEntries{
     {P::TrendsPictureFailed, S::PgmText, 78, u"the picture could not be made"},
     {P::TrendsStart, S::PgmText, 79, u"Start"},
     {P::TrendsSample, S::PgmText, 80, u"Sample %1"},
+    {P::RecordingLimitReached, S::PgmText, 81,
+     u"the capture reached its limit of %1 MiB; start a new recording to go on"},
+    {P::RecordingDiskLow, S::PgmText, 82, u"less than %1 MiB are free on the disk of %2"},
+    {P::RecordingDiskFull, S::PgmText, 83, u"the disk is full (%1)"},
+    {P::RecordingFileGone, S::PgmText, 84, u"%1 was deleted or its folder removed"},
 };
 
 } // namespace

@@ -92,6 +92,10 @@ enum class ProgramText {
     TrendsPictureFailed,
     TrendsStart,
     TrendsSample,
+    RecordingLimitReached,
+    RecordingDiskLow,
+    RecordingDiskFull,
+    RecordingFileGone,
 };
 
 // The program texts in force: English until a language file that carries them has been read.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -116,9 +117,12 @@ TEST_F(CaptureRecorderTest, AWriteFailureStopsTheRecordingAndKeepsWhatWasWritten
     QStringList failed;
     QObject::connect(&recorder, &CaptureRecorder::failed,
                      [&failed](const QString& text) { failed << text; });
+    qint64 freeBytes = 1LL << 40;
+    recorder.setFreeSpace([&freeBytes](const QString&) { return freeBytes; });
     ASSERT_TRUE(recorder.begin(folder(), startedAt));
     recorder.appendAt(QByteArray(100, 'a'), 0);
 
+    freeBytes = 0;
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -130,11 +134,108 @@ TEST_F(CaptureRecorderTest, AWriteFailureStopsTheRecordingAndKeepsWhatWasWritten
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(recorder.isRecording());
-    EXPECT_EQ(failed.count(), 1);
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(
+        failed.front(),
+        QStringLiteral("Recording stopped: the disk is full (%1)").arg(recorder.capturePath()));
     recorder.appendAt("after", 900);
     recorder.syncToDisk();
     EXPECT_EQ(failed.count(), 1);
     EXPECT_TRUE(contents(recorder.capturePath()).startsWith(QByteArray(100, 'a')));
+}
+
+// A line that hands on one byte per read still writes a times line at most every 100 ms.
+TEST_F(CaptureRecorderTest, MarksAtMostTenTimesASecond)
+{
+    CaptureRecorder recorder;
+    ASSERT_TRUE(recorder.begin(folder(), startedAt));
+    for (qint64 ms = 0; ms < 60000; ms += 10)
+        recorder.appendAt("x", ms);
+    recorder.end();
+    const QList<QByteArray> lines =
+        contents(CaptureFile::timesPath(recorder.capturePath())).trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 1 + 600);
+    EXPECT_EQ(lines.at(1), "0 0");
+    EXPECT_EQ(lines.at(2), "10 100");
+
+    QString error;
+    const auto capture = CaptureFile::read(recorder.capturePath(), &error);
+    ASSERT_TRUE(capture);
+    EXPECT_EQ(capture->bytes.size(), 6000);
+    EXPECT_EQ(CaptureFile::arrivalMs(*capture, 9), 0) << "unmarked bytes come with the mark before";
+}
+
+// What ends a recording before it can fill the disk: its size limit when a batch would pass it,
+// and at the next tick a disk close to full or a capture whose folder was removed.
+struct StopCase {
+    const char* name;
+    std::function<void(CaptureRecorder&, qint64& freeBytes, const QString& folder)> act;
+    const char* says;
+};
+
+const StopCase stopCases[] = {
+    {"SizeLimit",
+     [](CaptureRecorder& recorder, qint64&, const QString&) {
+         recorder.setMaxBytes(2LL * 1024 * 1024);
+         recorder.appendAt(QByteArray(1024 * 1024 + 1, 'b'), 100);
+     },
+     "Recording stopped: the capture reached its limit of 2 MiB; start a new recording to go on"},
+    {"DiskNearlyFull",
+     [](CaptureRecorder& recorder, qint64& freeBytes, const QString&) {
+         freeBytes = CaptureRecorder::minFreeDiskBytes - 1;
+         recorder.syncToDisk();
+     },
+     "Recording stopped: less than 256 MiB are free on the disk of {folder}"},
+    {"FolderRemoved",
+     [](CaptureRecorder& recorder, qint64&, const QString& folder) {
+         QDir(folder).removeRecursively();
+         recorder.syncToDisk();
+     },
+     "Recording stopped: {capture} was deleted or its folder removed"},
+};
+
+class RecordingStops : public CaptureRecorderTest,
+                       public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(RecordingStops, WithOneMessageAndKeepsWhatWasWritten)
+{
+    CaptureRecorder recorder;
+    QStringList failed;
+    QObject::connect(&recorder, &CaptureRecorder::failed,
+                     [&failed](const QString& text) { failed << text; });
+    qint64 freeBytes = 1LL << 40;
+    recorder.setFreeSpace([&freeBytes](const QString&) { return freeBytes; });
+    ASSERT_TRUE(recorder.begin(folder(), startedAt));
+    recorder.appendAt(QByteArray(1024 * 1024, 'a'), 0);
+    const QString capture = recorder.capturePath();
+
+    GetParam().act(recorder, freeBytes, folder());
+    EXPECT_FALSE(recorder.isRecording());
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.front(),
+              QString::fromUtf8(GetParam().says)
+                  .replace(QStringLiteral("{capture}"), capture)
+                  .replace(QStringLiteral("{folder}"), QDir(folder()).absolutePath()));
+    if (QFile::exists(capture))
+        EXPECT_EQ(contents(capture), QByteArray(1024 * 1024, 'a'));
+    recorder.syncToDisk();
+    EXPECT_EQ(failed.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordingStops, ::testing::ValuesIn(stopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CaptureRecorderTest, DoesNotStartOnANearlyFullDisk)
+{
+    CaptureRecorder recorder;
+    QStringList failed;
+    QObject::connect(&recorder, &CaptureRecorder::failed,
+                     [&failed](const QString& text) { failed << text; });
+    recorder.setFreeSpace([](const QString&) { return CaptureRecorder::minFreeDiskBytes / 2; });
+    EXPECT_FALSE(recorder.begin(folder(), startedAt));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_TRUE(failed.front().contains(QStringLiteral("less than 256 MiB are free")));
+    EXPECT_FALSE(QDir(folder()).exists() && !QDir(folder()).isEmpty());
 }
 
 // The data reach the disk on the recorder's own one-second timer, while the recording runs.

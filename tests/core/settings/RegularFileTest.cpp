@@ -44,7 +44,7 @@ const FifoCase fifoCases[] = {
              return false;
          QString error;
          const auto read = CaptureFile::read(capture, &error);
-         return read && read->bytes == "abc" && read->marks.empty(); // line time
+         return read && read->bytes == "abc" && read->timing.marks.empty(); // line time
      }},
     {"Setting", "Initial/ReportPath.ini",
      [](const QString&, const QString& fifo) {
