@@ -460,8 +460,9 @@ bool save(const ReportSheet& report, const QString& path, QString& reason)
     if (!checkTarget(target, reason))
         return false;
 
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                             QStringLiteral(".XXXXXX"));
+    // A short name of its own: the target's name with a suffix would not fit where the target's
+    // name takes all the bytes the file system allows.
+    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.kzsave.XXXXXX"));
     if (!temporary.open()) {
         reason =
             QStringLiteral("its folder does not take a new file (%1)").arg(temporary.errorString());

@@ -61,11 +61,24 @@ TEST(XlsxWriterSave, ReplacesAnEarlierReportAndLeavesNothingElse)
     EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOther);
 }
 
+// Every name the file system takes saves: the temporary file beside it needs no longer one.
+TEST(XlsxWriterSave, ANameOfTheLongestLegalLengthSaves)
+{
+    QTemporaryDir dir;
+    const QString name = QString(250, u'r') + QStringLiteral(".xlsx");
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    QString error;
+    EXPECT_TRUE(XlsxWriter::write(reportSheet(), dir.filePath(name), &error))
+        << error.toStdString();
+    EXPECT_EQ(entries(dir.path()), QStringList{name});
+}
+
 // What stands in the way of a save. The disk is filled in two ways: a tiny file system of its
 // own where the test may mount one, and a limit on the size of files this process writes.
 enum class Obstacle {
     folderInPlace,
     missingFolder,
+    nameTooLong,
     readOnlyFolder,
     fullDisk,
     sizeLimit,
@@ -95,6 +108,9 @@ protected:
             return;
         case Obstacle::missingFolder:
             target = dir.filePath(QStringLiteral("gone/kznt_report.xlsx"));
+            return;
+        case Obstacle::nameTooLong:
+            target = dir.filePath(QString(251, u'r') + QStringLiteral(".xlsx"));
             return;
         case Obstacle::readOnlyFolder:
             return makeReadOnly();
@@ -188,6 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"folderInPlace", Obstacle::folderInPlace,
                                   "a folder of that name"},
                       FailureCase{"missingFolder", Obstacle::missingFolder, "does not exist"},
+                      FailureCase{"nameTooLong", Obstacle::nameTooLong, "File name too long"},
                       FailureCase{"readOnlyFolder", Obstacle::readOnlyFolder, "Permission denied"},
                       FailureCase{"fullDisk", Obstacle::fullDisk, "No space left on device"},
                       FailureCase{"sizeLimit", Obstacle::sizeLimit, "File too large"},
