@@ -9,6 +9,8 @@
 #include "live/DiagnosticTexts.h"
 #include "live/OperationTab.h"
 #include "session/Session.h"
+#include "systest/AbbreviationTab.h"
+#include "systest/CriteriaWords.h"
 
 namespace kz {
 
@@ -49,6 +51,7 @@ void LanguageSwitch::applyTexts()
              }});
     views.installationTab.languageApplied();
     views.operationTab.languageApplied();
+    views.abbreviationTab.setCriteriaWords(CriteriaWords::fromTables(tables));
     views.session.setHeaders(ReportHeaders::fromTables(tables));
     ProgramTexts::instance().follow(tables);
 }

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace kz {
 
+class AbbreviationTab;
 class DiagnosticTexts;
 class InstallationTab;
 class LanguageTables;
@@ -26,6 +27,7 @@ public:
         MainTabs& tabs;
         InstallationTab& installationTab;
         OperationTab& operationTab;
+        AbbreviationTab& abbreviationTab;
         Session& session;
     };
 

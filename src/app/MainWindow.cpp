@@ -86,9 +86,9 @@ void MainWindow::buildTabs()
         *troubleShootingTab, *liveSession, central);
     layout->addWidget(tabs);
     setCentralWidget(ScreenFit::scrolling(central, this));
-    language =
-        new LanguageSwitch(tables, diagnosticTexts,
-                           {*this, *tabs, *installationTab, *operationTab, *liveSession}, this);
+    language = new LanguageSwitch(
+        tables, diagnosticTexts,
+        {*this, *tabs, *installationTab, *operationTab, *abbreviationTab, *liveSession}, this);
     connect(language, &LanguageSwitch::captionChanged, this, [this](const QString& text) {
         caption = text;
         showReplayState();

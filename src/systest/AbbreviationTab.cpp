@@ -83,6 +83,11 @@ void AbbreviationTab::showRestoredCriteria()
     applyCriteria();
 }
 
+void AbbreviationTab::setCriteriaWords(const CriteriaWords& words)
+{
+    criteriaPanel->setWords(words);
+}
+
 void AbbreviationTab::setAdminVisible(bool visible)
 {
     criteriaPanel->setAdminVisible(visible);

@@ -6,6 +6,7 @@ namespace kz {
 
 class CriteriaPanel;
 class CriteriaSettings;
+struct CriteriaWords;
 
 // Tab 3: what the abbreviations on the other tabs stand for, and beside them the criteria panel
 // that only a supervisor sees.
@@ -18,6 +19,7 @@ public:
     void fillCriteriaLists();
     void showRestoredCriteria();
     void setAdminVisible(bool visible);
+    void setCriteriaWords(const CriteriaWords& words);
 
 public slots:
     // cmdOK: the chosen positions are saved and, once saved, taken into use.

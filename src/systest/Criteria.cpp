@@ -146,12 +146,17 @@ Criteria Criteria::fromPositions(const CriteriaFile::Positions& positions)
     return fromSelectorTexts(texts);
 }
 
-QString Criteria::caption(int i) const
+QString Criteria::builtInWords(int i)
+{
+    const CaptionRow* row = captionRow(i);
+    return row ? QString::fromUtf16(row->text) : QString();
+}
+
+QString Criteria::caption(int i, const QString& text) const
 {
     const CaptionRow* row = captionRow(i);
     if (!row)
         return {};
-    const QString text = QString::fromUtf16(row->text);
     if (row->rule == Rule::Fixed)
         return text;
     const QString value =

@@ -48,7 +48,11 @@ public:
 
     // Caption of lblPreference(i) for these values: the fixed captions as they are, the
     // rewritten ones (see isRewritten) with the values filled in. Empty for an unknown index.
-    QString caption(int i) const;
+    QString caption(int i) const { return caption(i, builtInWords(i)); }
+    // The same with the label's words in another language.
+    QString caption(int i, const QString& words) const;
+    // The built-in (Chinese) words of lblPreference(i), before any value.
+    static QString builtInWords(int i);
     static bool isRewritten(int i);
     static int captionFrame(int i); // coolingFrame or heatingFrame; -1 for an unknown index
 

@@ -149,11 +149,24 @@ Criteria CriteriaPanel::ApplyCriteria()
         texts[static_cast<std::size_t>(k)] =
             cmbPreference[static_cast<std::size_t>(k)]->currentText();
     const Criteria criteria = Criteria::fromSelectorTexts(texts);
+    shownValues = criteria;
     for (int i = 0; i < Criteria::captionCount; ++i) {
         if (Criteria::isRewritten(i))
-            lblPreference[static_cast<std::size_t>(i)]->setText(criteria.caption(i));
+            lblPreference[static_cast<std::size_t>(i)]->setText(
+                criteria.caption(i, words.labels[static_cast<std::size_t>(i)]));
     }
     return criteria;
+}
+
+void CriteriaPanel::setWords(const CriteriaWords& newWords)
+{
+    words = newWords;
+    fraPreferences[0]->setTitle(words.frames[0]);
+    fraPreferences[1]->setTitle(words.frames[1]);
+    cmdOK->setText(words.button);
+    for (int i = 0; i < Criteria::captionCount; ++i)
+        lblPreference[static_cast<std::size_t>(i)]->setText(
+            shownValues.caption(i, words.labels[static_cast<std::size_t>(i)]));
 }
 
 void CriteriaPanel::setAdminVisible(bool visible)

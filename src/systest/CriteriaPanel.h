@@ -2,6 +2,7 @@
 
 #include "systest/Criteria.h"
 #include "systest/CriteriaFile.h"
+#include "systest/CriteriaWords.h"
 
 #include <QWidget>
 
@@ -34,6 +35,9 @@ public:
     Criteria ApplyCriteria();
 
     void setAdminVisible(bool visible);
+    // The language's words for the frames, the button and the captions, which keep the values
+    // they show.
+    void setWords(const CriteriaWords& words);
 
     std::array<QGroupBox*, 2> fraPreferences{};
     std::array<QComboBox*, Criteria::selectorCount> cmbPreference{};
@@ -42,6 +46,10 @@ public:
 
 signals:
     void saveRequested();
+
+private:
+    CriteriaWords words = CriteriaWords::builtIn();
+    Criteria shownValues; // as the rewritten captions show them
 };
 
 } // namespace kz

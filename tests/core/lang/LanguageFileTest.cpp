@@ -4,6 +4,7 @@
 #include "lang/ProgramTexts.h"
 #include "settings/AppFolders.h"
 #include "settings/SettingsFiles.h"
+#include "systest/CriteriaWords.h"
 
 #include "TestFiles.h"
 
@@ -664,6 +665,15 @@ TEST_P(ShippedLanguageFile, CarriesEveryTextTheProgramShows)
             << "section " << static_cast<int>(receiver.section) << " entry " << receiver.entry
             << " (" << receiver.name.toStdString() << ")";
     }
+    // The criteria panel's words, which the Chinese file gives as the built-in ones so that it
+    // takes back what another language changed.
+    for (int entry = CriteriaWords::firstEntry; entry <= CriteriaWords::buttonEntry; ++entry)
+        EXPECT_FALSE(tables.text(S::TabTroubleShooting, entry).isEmpty()) << "criteria " << entry;
+    if (QLatin1String(GetParam()) == QLatin1String("Chinese")) {
+        const CriteriaWords words = CriteriaWords::fromTables(tables);
+        EXPECT_EQ(words.labels, CriteriaWords::builtIn().labels);
+        EXPECT_EQ(words.frames, CriteriaWords::builtIn().frames);
+    }
     // The messages too, with every value marker of the English text: a translation that lost
     // "%2" would drop the port or the file name from its message.
     static const QRegularExpression marker(QStringLiteral("%[1-9]"));
@@ -680,8 +690,9 @@ TEST_P(ShippedLanguageFile, CarriesEveryTextTheProgramShows)
         const QString builtIn = QString::fromUtf16(e.english);
         EXPECT_EQ(markers(text), markers(builtIn))
             << "entry " << e.entry << ": " << text.toStdString();
-        if (english)
+        if (english) {
             EXPECT_EQ(text, builtIn);
+        }
     }
 }
 

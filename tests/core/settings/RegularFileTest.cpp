@@ -99,8 +99,9 @@ TEST(RegularFile, OpensRegularAndBuiltInFilesAndNamesTheReasonOtherwise)
     EXPECT_EQ(file.readAll(), "text");
 
     QFile builtIn(QStringLiteral(":/language/Language_English.ini"));
-    if (QFile::exists(builtIn.fileName()))
+    if (QFile::exists(builtIn.fileName())) {
         EXPECT_TRUE(RegularFile::openForReading(builtIn));
+    }
 
     for (const QString& path : {folder.path(), folder.filePath(QStringLiteral("missing"))}) {
         QFile other(path);

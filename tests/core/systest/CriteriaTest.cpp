@@ -1,5 +1,7 @@
 #include "systest/Criteria.h"
+#include "lang/LanguageTables.h"
 #include "systest/CriteriaFile.h"
+#include "systest/CriteriaWords.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +237,25 @@ TEST(CriteriaCaptions, UnknownIndexHasNoCaption)
     EXPECT_TRUE(Criteria{}.caption(-1).isEmpty());
     EXPECT_EQ(Criteria::captionFrame(27), -1);
     EXPECT_FALSE(Criteria::isRewritten(-1));
+}
+
+// A file gives the words it has; the rest, and every value, stay as they were.
+TEST(CriteriaWords, AFileGivesWordsAndTheValuesStay)
+{
+    LanguageTables tables;
+    EXPECT_EQ(CriteriaWords::fromTables(tables).labels, CriteriaWords::builtIn().labels);
+
+    tables.setText(LanguageSection::TabTroubleShooting, CriteriaWords::firstEntry + 3,
+                   QStringLiteral("a) Td at least Tc + "));
+    tables.setText(LanguageSection::TabTroubleShooting, CriteriaWords::buttonEntry,
+                   QStringLiteral("&Confirm"));
+    const CriteriaWords words = CriteriaWords::fromTables(tables);
+    Criteria criteria;
+    criteria.Coolz1 = 9;
+    EXPECT_EQ(criteria.caption(3, words.labels[3]), QStringLiteral("a) Td at least Tc + 9"));
+    EXPECT_EQ(words.button, QStringLiteral("&Confirm"));
+    EXPECT_EQ(words.labels[4], Criteria::builtInWords(4));
+    EXPECT_EQ(words.frames, CriteriaWords::builtIn().frames);
 }
 
 } // namespace

@@ -359,6 +359,25 @@ private slots:
         QVERIFY(programText(ProgramText::TestFreshData).contains(chinese));
     }
 
+    // The criteria panel speaks the language in force and keeps the thresholds it shows.
+    void criteriaPanelFollowsTheLanguage()
+    {
+        load();
+        const auto frame = [this] { return child<QGroupBox>(QStringLiteral("fraPreferences_0")); };
+        const auto label = [this] { return caption(QStringLiteral("lblPreference_3")); };
+        const QString chineseLabel = label();
+        QVERIFY(chineseLabel.startsWith(QStringLiteral("a)Td≥Tc + ")));
+        QCOMPARE(window->myLineInputTextFile(QStringLiteral(":/language/Language_English.ini")),
+                 LanguageFile::Result::complete);
+        QCOMPARE(frame()->title(), QStringLiteral(" Cooling test run:"));
+        QCOMPARE(caption(QStringLiteral("lblPreference_12")).left(25),
+                 QStringLiteral("Indoor and outdoor units "));
+        QCOMPARE(label(), chineseLabel); // the value stays
+        QCOMPARE(window->myLineInputTextFile(QStringLiteral(":/language/Language_Chinese.ini")),
+                 LanguageFile::Result::complete);
+        QCOMPARE(frame()->title(), QStringLiteral(" 制冷试运行:"));
+    }
+
     void languageChangeKeepsAFaultOnScreen_data()
     {
         QTest::addColumn<int>("indoorCode");
