@@ -9,6 +9,8 @@ the reader is tried on what a spreadsheet program leaves behind.
                                          engineer fills in a field
   report_workbook.py damaged KIND OUT    a broken workbook: no-workbook, bad-sheet-xml,
                                          bad-styles, big-part, truncated
+  report_workbook.py hostile KIND OUT    a small workbook that the reader takes and that is
+                                         costly to paint: pictures, long-text, overflow
 """
 
 import io
@@ -17,9 +19,12 @@ import sys
 import zipfile
 import zlib
 
-import openpyxl
-from openpyxl.styles import Alignment, Border, Font, Side
-from openpyxl.worksheet.page import PageMargins
+try:
+    import openpyxl
+    from openpyxl.styles import Alignment, Border, Font, Side
+    from openpyxl.worksheet.page import PageMargins
+except ImportError:  # the hostile workbooks are written part by part and need none of it
+    openpyxl = None
 
 POINTS_PER_INCH = 72.0
 EMU_PER_PIXEL = 9525
@@ -255,6 +260,113 @@ def make_damaged(kind, path):
         raise SystemExit("unknown kind: " + kind)
 
 
+SPREADSHEET = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+DRAWING = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing"
+
+
+def cell_name(row, col):
+    """The address of a cell: "A1" for (0, 0)."""
+    letters = ""
+    col += 1
+    while col:
+        col, rest = divmod(col - 1, 26)
+        letters = chr(ord("A") + rest) + letters
+    return "%s%d" % (letters, row + 1)
+
+
+def package(path, sheet, extra_parts=None, extra_rels=""):
+    """A workbook of one sheet, written part by part: nothing but what the reader needs, so the
+    file stays a few kilobytes however much it unpacks to."""
+    parts = {
+        "[Content_Types].xml":
+            '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+            '<Default Extension="xml" ContentType="application/xml"/>'
+            '<Default Extension="png" ContentType="image/png"/></Types>',
+        "_rels/.rels": RELS.format(REL.format("rId1", OFFICE + "officeDocument",
+                                              "xl/workbook.xml")),
+        "xl/workbook.xml":
+            '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="sheet1" sheetId="1" '
+            'r:id="rId1"/></sheets></workbook>' % (SPREADSHEET, OFFICE[:-1]),
+        "xl/_rels/workbook.xml.rels": RELS.format(
+            REL.format("rId1", OFFICE + "worksheet", "worksheets/sheet1.xml") + extra_rels),
+        "xl/worksheets/sheet1.xml": sheet,
+    }
+    parts.update(extra_parts or {})
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as out:
+        for name, data in parts.items():
+            # A fixed date, so that the same workbook comes out byte for byte every time.
+            item = zipfile.ZipInfo(name, date_time=(2026, 12, 12, 0, 0, 0))
+            item.compress_type = zipfile.ZIP_DEFLATED
+            out.writestr(item, data)
+
+
+def worksheet(rows, before_data="", after_data=""):
+    """rows: {row: [(col, xml of the cell's content and type attribute)]}."""
+    body = []
+    for row in sorted(rows):
+        cells = "".join('<c r="%s"%s</c>' % (cell_name(row, col), content)
+                        for col, content in rows[row])
+        body.append('<row r="%d">%s</row>' % (row + 1, cells))
+    return ('<worksheet xmlns="%s" xmlns:r="%s">%s<sheetData>%s</sheetData>%s</worksheet>'
+            % (SPREADSHEET, OFFICE[:-1], before_data, "".join(body), after_data))
+
+
+def hostile_pictures(path):
+    """One 5500 x 5500 picture, a few kilobytes packed and 115 MiB as pixels, anchored as often
+    as the reader takes pictures, each at its full size."""
+    side = 5500
+    anchors = []
+    for i in range(100):
+        ext = side * EMU_PER_PIXEL
+        anchors.append(
+            '<xdr:oneCellAnchor><xdr:from><xdr:col>%d</xdr:col><xdr:colOff>0</xdr:colOff>'
+            '<xdr:row>%d</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>'
+            '<xdr:ext cx="%d" cy="%d"/><xdr:pic><xdr:blipFill><a:blip r:embed="rIdImage"/>'
+            '</xdr:blipFill></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>'
+            % (i % 10, 3 * i, ext, ext))
+    drawing = ('<xdr:wsDr xmlns:xdr="%s" xmlns:a="http://schemas.openxmlformats.org/drawingml/'
+               '2006/main" xmlns:r="%s">%s</xdr:wsDr>' % (DRAWING, OFFICE[:-1], "".join(anchors)))
+    sheet = worksheet({0: [(0, ' t="inlineStr"><is><t>Client:</t></is>')]},
+                      after_data='<drawing r:id="rIdDrawing"/>')
+    package(path, sheet, {
+        "xl/worksheets/_rels/sheet1.xml.rels": RELS.format(
+            REL.format("rIdDrawing", OFFICE + "drawing", "../drawings/drawing1.xml")),
+        "xl/drawings/drawing1.xml": drawing,
+        "xl/drawings/_rels/drawing1.xml.rels": RELS.format(
+            REL.format("rIdImage", OFFICE + "image", "../media/image1.png")),
+        "xl/media/image1.png": png(side, side, (200, 40, 40)),
+    })
+
+
+def hostile_long_text(path):
+    """One shared string of 15 MB shown in 60 cells."""
+    words = b"K-ZENTA " * (15 * 1024 * 1024 // 8)
+    strings = (b'<sst xmlns="' + SPREADSHEET.encode() + b'" count="60" uniqueCount="1"><si><t>'
+               + words + b"</t></si></sst>")
+    rows = {row: [(0, ' t="s"><v>0</v>')] for row in range(60)}
+    rows[0].append((9, ' t="inlineStr"><is><t>end</t></is>'))
+    package(path, worksheet(rows), {"xl/sharedStrings.xml": strings},
+            REL.format("rId2", OFFICE + "sharedStrings", "sharedStrings.xml"))
+
+
+def hostile_overflow(path):
+    """1000 texts wider than column A, every other column hidden up to the last one (XFD), and
+    9999 merged ranges far below the printed rows."""
+    text = ' t="inlineStr"><is><t>Outdoor unit serial number, checked on site</t></is>'
+    rows = {row: [(0, text)] for row in range(1000)}
+    cols = '<cols><col min="1" max="1" width="10.7109375" customWidth="1"/>' \
+           '<col min="2" max="16384" width="0" hidden="1" customWidth="1"/></cols>'
+    merges = "".join('<mergeCell ref="B%d:XFD%d"/>' % (70001 + 2 * i, 70001 + 2 * i)
+                     for i in range(9999))
+    sheet = worksheet(rows, before_data=cols,
+                      after_data='<mergeCells count="9999">%s</mergeCells>' % merges)
+    package(path, sheet)
+
+
+HOSTILE = {"pictures": hostile_pictures, "long-text": hostile_long_text,
+           "overflow": hostile_overflow}
+
+
 def main(args):
     if len(args) == 2 and args[0] == "report":
         make_report(args[1])
@@ -262,6 +374,8 @@ def main(args):
         edit(*args[1:])
     elif len(args) == 3 and args[0] == "damaged":
         make_damaged(args[1], args[2])
+    elif len(args) == 3 and args[0] == "hostile" and args[1] in HOSTILE:
+        HOSTILE[args[1]](args[2])
     else:
         raise SystemExit(__doc__)
 

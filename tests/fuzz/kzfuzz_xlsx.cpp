@@ -1,17 +1,25 @@
-// Arbitrary bytes through the workbook reader that print preview, printing and the PDF copy use.
+// Arbitrary bytes through the workbook reader that print preview, printing and the PDF copy use,
+// and every sheet it gives through the page painter they use.
 // An input that starts like a zip archive ("PK") is handed over as the workbook file itself.
 // Any other input becomes the worksheet part of an otherwise sound workbook: the archive checks
 // every part's checksum, so bytes changed inside a whole file rarely get past it, and the XML
 // readers behind it would go untried. Beside "no crash, no hang, bounded memory" it checks the
 // reader's promises: a sheet or a reason, and a sheet within the reader's limits. Any broken
-// invariant aborts, so libFuzzer keeps the input.
+// invariant aborts, so libFuzzer keeps the input. The page is painted onto a small image: the
+// painter's bounds on pictures, texts and merges hold at any resolution, and a small page keeps
+// the runs quick. The seeds named hostile-* are workbooks that once cost minutes and gigabytes
+// to paint (tests/data/report_workbook.py hostile KIND OUT makes them again).
 
+#include "report/SheetRenderer.h"
 #include "report/XlsxCellImport.h"
 #include "report/XlsxReader.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLoggingCategory>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <zip.h>
@@ -146,11 +154,36 @@ void checkSheet(const kz::ReportSheet& sheet)
         check(height >= 0 && height <= 409.5, "row heights a sheet can have");
 }
 
+// The page at 36 dpi, as print preview shows it small.
+void paintPage(const kz::ReportSheet& sheet)
+{
+    constexpr double dpi = 36;
+    static QImage page((kz::SheetRenderer::paperSize() * dpi / 72).toSize(), QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(dpi / 0.0254));
+    page.setDotsPerMeterY(qRound(dpi / 0.0254));
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    kz::SheetRenderer::paint(painter, QRectF(QPointF(0, 0), QSizeF(page.size())), sheet);
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("kz.*=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("kz.*=false\nqt.*=false"));
+    // Fonts and images need a GUI application; the offscreen platform needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    // Fonts and image plugins keep caches for the rest of the run: they are made here, before the
+    // first input, so that they do not count as memory an input leaves behind.
+    kz::ReportSheet warmUp;
+    warmUp.cell(0, 0).text = QStringLiteral("Client: Kim");
+    warmUp.cell(0, 0).style.borders.bottom = kz::SheetLine::thin;
+    for (const auto& [name, bytes] : templateParts()) {
+        if (QByteArray(name).endsWith(".png"))
+            warmUp.pictures.push_back({1, 1, bytes, {}});
+    }
+    paintPage(warmUp);
     return 0;
 }
 
@@ -165,7 +198,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<kz::ReportSheet> sheet = kz::XlsxReader::read(workbookPath(), &error);
     check(sheet || !error.isEmpty(), "a sheet, or else a reason");
     check(sheet || error.startsWith(QStringLiteral("Cannot read ")), "the reason names the file");
-    if (sheet)
+    if (sheet) {
         checkSheet(*sheet);
+        paintPage(*sheet);
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "report/ReportPdf.h"
 
 #include "PdfWords.h"
+#include "PlainPictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -163,7 +164,7 @@ QByteArray redPicture(QSize size, const char* format = "PNG")
     return bytes;
 }
 
-enum class Ink { none, dark, red };
+enum class Ink { none, any, dark, red };
 
 struct InkCase {
     const char* name;
@@ -202,6 +203,9 @@ TEST_P(SheetRendererInk, InksThePageWhereThePrintedSheetDoes)
     switch (GetParam().ink) {
     case Ink::none:
         EXPECT_FALSE(any([](const QColor& c) { return c != QColor(Qt::white); }));
+        break;
+    case Ink::any:
+        EXPECT_TRUE(any([](const QColor& c) { return c != QColor(Qt::white); }));
         break;
     case Ink::dark:
         EXPECT_TRUE(any([](const QColor& c) { return c.lightness() < 160; }));
@@ -290,8 +294,208 @@ const InkCase inkCases[] = {
      },
      {left + column + 10, top + 1.5 * row},
      Ink::none},
+    {"TextStopsAtAMergedCell",
+     [](ReportSheet& s) {
+         put(s, "A2", "MMMMMMMMMMMMMMMMMMMM");
+         s.merges.push_back(*SheetRange::parse(QStringLiteral("B2:C2")));
+     },
+     {left + column + 10, top + 1.5 * row},
+     Ink::none},
+    // B and C hidden: D follows A on the page.
+    {"TextRunsOnPastHiddenColumns",
+     [](ReportSheet& s) {
+         s.columnWidths[1] = 0;
+         s.columnWidths[2] = 0;
+         put(s, "A2", "MMMMMMMMMMMMMMMMMMMM");
+     },
+     {left + column + 10, top + 1.5 * row},
+     Ink::dark},
+    {"RightAlignedTextRunsOnToTheLeft",
+     [](ReportSheet& s) { put(s, "C2", "MMMMMMMMMMMMMMMMMMMM", HAlign::right); },
+     {left + column + 10, top + 1.5 * row},
+     Ink::dark},
+    {"CentredTextRunsOnToTheLeft",
+     [](ReportSheet& s) { put(s, "B2", "MMMMMMMMMMMMMMMMMMMM", HAlign::centre); },
+     {left + 10, top + 1.5 * row},
+     Ink::dark},
+    {"CentredTextRunsOnToTheRight",
+     [](ReportSheet& s) { put(s, "B2", "MMMMMMMMMMMMMMMMMMMM", HAlign::centre); },
+     {left + 2 * column + 10, top + 1.5 * row},
+     Ink::dark},
+    // D is the printed area's last column: the margin beyond it stays blank.
+    {"TextStopsAtThePrintedAreasEdge",
+     [](ReportSheet& s) { put(s, "D2", "MMMMMMMMMMMMMMMMMMMM"); },
+     {left + 4 * column + 10, top + 1.5 * row},
+     Ink::none},
+    // The anchor gives the size shown; the file's header, the pixels to decode.
+    {"PictureAtThePixelBudget",
+     [](ReportSheet& s) {
+         s.pictures.push_back({1, 1, test::plainPicture({4096, 4096}, Qt::red), {40, 20}});
+     },
+     {left + column + 15, top + row + 7.5},
+     Ink::red},
+    {"PictureOverThePixelBudgetLeavesABox",
+     [](ReportSheet& s) {
+         s.pictures.push_back({1, 1, test::plainPicture({4097, 4096}, Qt::red), {40, 20}});
+     },
+     {left + column, top + row + 7.5},
+     Ink::any},
+    {"PictureOverThePixelBudgetIsNotDrawn",
+     [](ReportSheet& s) {
+         s.pictures.push_back({1, 1, test::plainPicture({4097, 4096}, Qt::red), {40, 20}});
+     },
+     {left + column + 15, top + row + 7.5},
+     Ink::none},
 };
 INSTANTIATE_TEST_SUITE_P(Page, SheetRendererInk, ::testing::ValuesIn(inkCases));
+
+// ---------------------------------------------------------------------------------------------
+// How much of a text is drawn. A right-aligned text shows its end, so where a text is cut after
+// N characters, whatever follows them changes nothing on the page.
+
+struct CutCase {
+    const char* name;
+    int others; // texts in hidden columns beside it, which take their share of the page
+    QString text;
+    QString sameAs;
+    bool same;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SheetRendererCut : public ::testing::TestWithParam<CutCase> {};
+
+QImage paintRightAligned(const QString& text, int others)
+{
+    ReportSheet sheet = plainSheet();
+    sheet.columnWidths[0] = 100;
+    SheetCell& cell = sheet.cell(0, 0);
+    cell.text = text;
+    cell.style.hAlign = HAlign::right;
+    for (int col = 1; col <= others; ++col) {
+        sheet.columnWidths[col] = 0;
+        sheet.cell(0, col).text = QStringLiteral("x");
+    }
+    return paintAt72Dpi(sheet);
+}
+
+TEST_P(SheetRendererCut, DrawsNoMoreOfATextThanItsShare)
+{
+    const CutCase& c = GetParam();
+    const QImage page = paintRightAligned(c.text, c.others);
+    EXPECT_EQ(page == paintRightAligned(c.sameAs, c.others), c.same);
+}
+
+QString ws(qsizetype count)
+{
+    return QString(count, u'W');
+}
+
+constexpr qsizetype cellLimit = SheetRenderer::maxCellCharacters;
+// With 1000 texts on the page, each gets a thousandth of the page's characters.
+constexpr int sharers = 1000;
+constexpr qsizetype share = SheetRenderer::maxPageCharacters / sharers;
+static_assert(share < cellLimit);
+
+// The page's different characters: a text in a hidden column beside it has drawn all but
+// `spare` of them.
+struct GlyphCase {
+    const char* name;
+    qsizetype spare;
+    bool cut; // "WXYZ" drawn as "WX"
+};
+
+void PrintTo(const GlyphCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SheetRendererGlyphs : public ::testing::TestWithParam<GlyphCase> {};
+
+QImage paintAfterOthers(const QString& text, qsizetype spare)
+{
+    ReportSheet sheet = plainSheet();
+    sheet.columnWidths[1] = 0;
+    QString others;
+    for (qsizetype i = 0; i < SheetRenderer::maxPageGlyphs - spare; ++i)
+        others += QChar(static_cast<char16_t>(0x4E00 + i)); // CJK ideographs
+    sheet.cell(0, 1).text = others;
+    SheetCell& cell = sheet.cell(1, 0);
+    cell.text = text;
+    cell.style.hAlign = HAlign::right;
+    return paintAt72Dpi(sheet);
+}
+
+TEST_P(SheetRendererGlyphs, DrawsNoMoreDifferentCharactersThanThePageAllows)
+{
+    const GlyphCase& c = GetParam();
+    const QImage page = paintAfterOthers(QStringLiteral("WXYZ"), c.spare);
+    EXPECT_EQ(page == paintAfterOthers(QStringLiteral("WX"), c.spare), c.cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, SheetRendererGlyphs,
+                         ::testing::Values(GlyphCase{"TwoToSpare", 2, true},
+                                           GlyphCase{"FourToSpare", 4, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Page, SheetRendererCut,
+    ::testing::Values(
+        CutCase{"CellCutAfterItsLimit", 0, ws(cellLimit) + QString(1000, u'i'), ws(cellLimit),
+                true},
+        CutCase{"CellNotCutBeforeItsLimit", 0, ws(cellLimit - 1) + u'i', ws(cellLimit), false},
+        CutCase{"PageShareCut", sharers - 1, ws(share) + QString(50, u'i'), ws(share), true},
+        CutCase{"PageShareNotCutBefore", sharers - 1, ws(share - 1) + u'i', ws(share), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// How many fonts a page sets up: texts in hidden columns each take a font of their own first.
+
+struct FontCase {
+    const char* name;
+    int others;
+    bool likeTheDefault;
+};
+
+void PrintTo(const FontCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SheetRendererFonts : public ::testing::TestWithParam<FontCase> {};
+
+QImage paintInFont(int others, const SheetFont& font)
+{
+    ReportSheet sheet = plainSheet();
+    sheet.rowHeights = {{0, row}, {1, row}};
+    for (int col = 1; col <= others; ++col) {
+        sheet.columnWidths[col] = 0;
+        SheetCell& cell = sheet.cell(0, col);
+        cell.text = QStringLiteral("x");
+        cell.style.font.size = 30 + col * 0.25;
+    }
+    SheetCell& cell = sheet.cell(1, 0);
+    cell.text = QStringLiteral("Kim");
+    cell.style.font = font;
+    return paintAt72Dpi(sheet);
+}
+
+TEST_P(SheetRendererFonts, TextsPastTheFontLimitTakeTheDefaultFont)
+{
+    const FontCase& c = GetParam();
+    const QImage inItsFont = paintInFont(c.others, {QStringLiteral("Courier New"), 20, true});
+    EXPECT_EQ(inItsFont == paintInFont(c.others, plainSheet().defaultStyle.font), c.likeTheDefault);
+}
+
+// The default font is one of the page's fonts from the start.
+INSTANTIATE_TEST_SUITE_P(
+    Page, SheetRendererFonts,
+    ::testing::Values(FontCase{"LastFontWithinTheLimit", SheetRenderer::maxPageFonts - 2, false},
+                      FontCase{"FontPastTheLimit", SheetRenderer::maxPageFonts - 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kz

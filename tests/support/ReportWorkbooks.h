@@ -43,4 +43,12 @@ inline bool editReportWorkbook(const QString& source, const QString& path, const
     return runReportWorkbookScript({QStringLiteral("edit"), source, path, cell, text});
 }
 
+// A small workbook the reader takes and that is costly to paint, written part by part: "pictures"
+// (one 5500 x 5500 picture anchored 100 times), "long-text" (a 15 MB string in 60 cells) or
+// "overflow" (1000 long texts beside hidden columns up to XFD, 9999 merged ranges far below).
+inline bool makeHostileWorkbook(const QString& kind, const QString& path)
+{
+    return runReportWorkbookScript({QStringLiteral("hostile"), kind, path});
+}
+
 } // namespace kz::test

@@ -1,3 +1,4 @@
+#include "ReportWorkbooks.h"
 #include "ToolProcess.h"
 #include "systest/CriteriaFile.h"
 
@@ -13,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -449,6 +453,156 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NoSuchMonth", {"--at", "2024-13-01 10:00:00", "DIR/capture.bin"}, "--at"},
         BadCase{"DateOnly", {"--at", "2024-03-07", "DIR/capture.bin"}, "--at"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// --print: the page of an existing workbook as a PDF, without a capture
+
+struct PrintCase {
+    const char* name;
+    // Makes the workbook in the folder and gives its path.
+    std::function<QString(const QTemporaryDir&)> workbook;
+    QStringList options; // after --print WORKBOOK; "DIR/" stands for the folder
+    int exitCode;
+    const char* says; // on the one line of standard error when refused
+};
+
+void PrintTo(const PrintCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QString made(const QTemporaryDir& dir, const char* name, bool written)
+{
+    EXPECT_TRUE(written) << name;
+    return dir.filePath(QString::fromLatin1(name));
+}
+
+QString reportWorkbook(const QTemporaryDir& dir)
+{
+    return made(dir, "report.xlsx", kz::test::makeReportWorkbook(dir.filePath("report.xlsx")));
+}
+
+// One of the workbooks built to cost time and memory to paint (report_workbook.py hostile).
+std::function<QString(const QTemporaryDir&)> hostile(const char* kind)
+{
+    return [kind](const QTemporaryDir& dir) {
+        const QString path = dir.filePath(QString::fromLatin1(kind) + ".xlsx");
+        EXPECT_TRUE(kz::test::makeHostileWorkbook(QString::fromLatin1(kind), path)) << kind;
+        return path;
+    };
+}
+
+std::function<QString(const QTemporaryDir&)> damaged(const char* kind)
+{
+    return [kind](const QTemporaryDir& dir) {
+        const QString path = dir.filePath(QStringLiteral("damaged.xlsx"));
+        EXPECT_TRUE(kz::test::runReportWorkbookScript(
+            {QStringLiteral("damaged"), QString::fromLatin1(kind), path}))
+            << kind;
+        return path;
+    };
+}
+
+QString fifo(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    return path;
+}
+
+QString textFile(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Client: Kim\n");
+    return path;
+}
+
+class KzreportPrint : public ::testing::TestWithParam<PrintCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+// Refused or not, --print ends within the run's time, the page as a PDF or one line saying why.
+TEST_P(KzreportPrint, PaintsTheWorkbookOrSaysWhyNot)
+{
+    const PrintCase& c = GetParam();
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    QStringList arguments{QStringLiteral("--print"), c.workbook(dir)};
+    for (QString option : c.options)
+        arguments << option.replace(QStringLiteral("DIR/"), dir.path() + u'/');
+
+    const kz::test::ToolRun run = kz::test::runTool(QStringLiteral(KZREPORT_PATH), arguments);
+
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.isEmpty()) << run.output.left(200).toStdString();
+    if (c.exitCode == 0) {
+        EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+        QFile written(pdf);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.read(5) == "%PDF-");
+        return;
+    }
+    EXPECT_EQ(run.errors.count('\n'), 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.startsWith("kzreport: ")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(c.says)) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+const QStringList toPdf{QStringLiteral("--pdf"), QStringLiteral("DIR/page.pdf")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kzreport, KzreportPrint,
+    ::testing::Values(
+        PrintCase{"Report", reportWorkbook, toPdf, 0, ""},
+        PrintCase{"PictureAnchoredAHundredTimes", hostile("pictures"), toPdf, 0, ""},
+        PrintCase{"LongTextInSixtyCells", hostile("long-text"), toPdf, 0, ""},
+        PrintCase{"TextsBesideHiddenColumns", hostile("overflow"), toPdf, 0, ""},
+        PrintCase{"MissingWorkbook",
+                  [](const QTemporaryDir& dir) { return dir.filePath("none.xlsx"); }, toPdf, 2,
+                  "none.xlsx: the file does not exist"},
+        PrintCase{"Fifo", fifo, toPdf, 2, "it is not a file"},
+        PrintCase{"Folder", [](const QTemporaryDir& dir) { return dir.path(); }, toPdf, 2,
+                  "it is not a file"},
+        PrintCase{"NotAWorkbook", textFile, toPdf, 2, "it is not a workbook"},
+        PrintCase{"Truncated", damaged("truncated"), toPdf, 2, "it is not a workbook"},
+        PrintCase{"PartOverTheBound", damaged("big-part"), toPdf, 2, "larger than 16 MiB"},
+        PrintCase{"NoPdf", reportWorkbook, {}, 2, "--print needs --pdf"},
+        PrintCase{"AndACapture", reportWorkbook, toPdf + QStringList{"DIR/capture.bin"}, 2,
+                  "--print reads no capture"},
+        PrintCase{"AndXlsx", reportWorkbook, toPdf + QStringList{"--xlsx", "DIR/out.xlsx"}, 2,
+                  "--print reads no capture"},
+        PrintCase{"PdfInAMissingFolder",
+                  reportWorkbook,
+                  {"--pdf", "DIR/gone/page.pdf"},
+                  2,
+                  "Could not save"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The page of the workbook as the engineer filled it in, read independently by pdftotext.
+TEST(KzreportPrintPage, ThePdfShowsTheWorkbooksTexts)
+{
+    const QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("report.xlsx"));
+    const QString edited = dir.filePath(QStringLiteral("edited.xlsx"));
+    ASSERT_TRUE(kz::test::makeReportWorkbook(report));
+    ASSERT_TRUE(kz::test::editReportWorkbook(report, edited, QStringLiteral("B53"),
+                                             QStringLiteral("Client Kim")));
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    const kz::test::ToolRun run =
+        kz::test::runTool(QStringLiteral(KZREPORT_PATH),
+                          {QStringLiteral("--print"), edited, QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* expected :
+         {"K-ZENTA Test Running Report", "Client Kim", "Tested, system is OK!"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected;
+}
 
 } // namespace
 

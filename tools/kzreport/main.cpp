@@ -121,13 +121,23 @@ default the current local time.
 print preview paints it, one A4 page. An existing FILE is replaced only once the new PDF
 is complete.
 
+--print WORKBOOK --pdf FILE reads no capture: it paints the page of an existing workbook,
+as it stands on disk, as the assistant's Print paints it, and writes that page as the PDF
+FILE, replacing an existing FILE only once the new PDF is complete. Nothing is printed on
+standard output. It takes no capture file and none of the other options. A workbook that is
+refused (missing, unreadable, not a regular file, not a workbook, damaged or beyond one of
+the reader's limits) or a PDF that cannot be written exits with status 2 and one line on
+standard error.
+
 Exit status: 0 when the input was read to its end and any report was written. 2 when the
 input could not be read, an option, the criteria file or the language file is bad, or the
 report could not be written: then one line on standard error and nothing on standard
 output.)";
 
-void printError(const QString& message)
+// One line, whatever the message holds: a reason passed on from a library may break lines.
+void printError(QString message)
 {
+    message.replace(u'\n', u' ').remove(u'\r');
     std::fprintf(stderr, "kzreport: %s\n", qPrintable(message));
 }
 
@@ -154,7 +164,8 @@ struct ReportFiles {
 };
 
 struct Options {
-    QString input; // empty: standard input
+    QString printWorkbook; // --print: the workbook whose page is painted; no capture is read
+    QString input;         // empty: standard input
     kz::Criteria criteria;
     kz::ReportHeaders headers;
     QString noIndoor = builtInNoIndoor();
@@ -215,7 +226,7 @@ struct CommandLine {
     CommandLine()
     {
         parser.setApplicationDescription(QString::fromUtf8(description));
-        parser.addOptions({criteria, demo, lang, xlsx, pdf, models, at});
+        parser.addOptions({criteria, demo, lang, xlsx, pdf, print, models, at});
         parser.addPositionalArgument(
             QStringLiteral("file"),
             QStringLiteral("Byte capture to replay; standard input when absent or \"-\"."),
@@ -247,6 +258,11 @@ struct CommandLine {
         QStringLiteral("pdf"),
         QStringLiteral("Also write the report's printed page as a PDF; see below."),
         QStringLiteral("FILE")};
+    QCommandLineOption print{
+        QStringLiteral("print"),
+        QStringLiteral("Paint the page of an existing workbook into the --pdf file instead of "
+                       "replaying a capture; see below."),
+        QStringLiteral("WORKBOOK")};
     QCommandLineOption models{
         QStringLiteral("models"),
         QStringLiteral("The units in the report: outdoor model, then Unit A to Unit E."),
@@ -318,11 +334,35 @@ bool emptyFileName(const CommandLine& line)
     const QStringList files = line.parser.positionalArguments();
     if (!files.isEmpty() && files.front().isEmpty())
         return true;
-    for (const QCommandLineOption* named : {&line.criteria, &line.lang, &line.xlsx, &line.pdf}) {
+    for (const QCommandLineOption* named :
+         {&line.criteria, &line.lang, &line.xlsx, &line.pdf, &line.print}) {
         if (line.parser.isSet(*named) && line.parser.value(*named).isEmpty())
             return true;
     }
     return false;
+}
+
+// --print and its PDF; nullopt with error set when the command line asks for more.
+std::optional<Options> printOptions(const CommandLine& line, QString& error)
+{
+    const QCommandLineParser& parser = line.parser;
+    if (!parser.isSet(line.pdf)) {
+        error = QStringLiteral("--print needs --pdf FILE to write the page to");
+        return std::nullopt;
+    }
+    bool replayOption = !parser.positionalArguments().isEmpty();
+    for (const QCommandLineOption* option :
+         {&line.criteria, &line.demo, &line.lang, &line.xlsx, &line.models, &line.at})
+        replayOption = replayOption || parser.isSet(*option);
+    if (replayOption) {
+        error = QStringLiteral("--print reads no capture: it takes --pdf FILE and no capture "
+                               "file or other option; see --help");
+        return std::nullopt;
+    }
+    Options options;
+    options.printWorkbook = parser.value(line.print);
+    options.reports.pdf = parser.value(line.pdf);
+    return options;
 }
 
 // The options, or nullopt with error set. Help is shown here and ends the program.
@@ -338,14 +378,21 @@ std::optional<Options> parseOptions(const QCoreApplication& app, QString& error)
         parser.isSet(line.version))
         parser.process(app); // prints the help or the version and exits with status 0
 
+    // Qt warns on its own about an empty file name; this line is to be the only one.
+    const QString emptyName = QStringLiteral("an empty file name was given; see --help");
+    if (parser.isSet(line.print)) {
+        if (!emptyFileName(line))
+            return printOptions(line, error);
+        error = emptyName;
+        return std::nullopt;
+    }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         error = QStringLiteral("only one capture file can be named; see --help");
         return std::nullopt;
     }
-    // Qt warns on its own about an empty file name; this line is to be the only one.
     if (emptyFileName(line)) {
-        error = QStringLiteral("an empty file name was given; see --help");
+        error = emptyName;
         return std::nullopt;
     }
     Options options;
@@ -518,6 +565,25 @@ bool writeReports(const kz::Session& session, const Options& options, QString& e
     return options.reports.pdf.isEmpty() || writePdf(sheet, options, error);
 }
 
+// --print: the page of the workbook as it stands on disk, read and painted as the assistant's
+// Print does, written as the PDF.
+int printWorkbook(const Options& options)
+{
+    QString error;
+    bool written = false;
+    {
+        const QuietStandardError quiet;
+        const std::optional<kz::ReportSheet> sheet =
+            kz::XlsxReader::read(options.printWorkbook, &error);
+        written = sheet && kz::ReportPdf::write(*sheet, options.reports.pdf, &error);
+    }
+    if (!written) {
+        printError(error);
+        return exitBad;
+    }
+    return 0;
+}
+
 // Standard input is opened through its stdio stream, a file by name; both unbuffered, as the
 // replay reads in large pieces of its own.
 bool openInput(QFile& input, const Options& options, QString& inputName)
@@ -585,6 +651,8 @@ int main(int argc, char* argv[])
         return exitBad;
     }
 
+    if (!options->printWorkbook.isEmpty())
+        return printWorkbook(*options);
     QFile input;
     QString inputName;
     if (!openInput(input, *options, inputName)) {
