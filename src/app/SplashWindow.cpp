@@ -1,4 +1,5 @@
 #include "app/SplashWindow.h"
+#include "ui/ScreenFit.h"
 
 #include "LogCategories.h"
 #include "app/MainWindow.h"
@@ -193,6 +194,13 @@ void SplashWindow::showMainWindow()
 void SplashWindow::showAgain()
 {
     load();
+    // Over the middle of the main window, wherever that was moved, so the choice is in view.
+    if (main) {
+        const QRect over = main->frameGeometry();
+        const QSize frame = frameGeometry().size();
+        ScreenFit::place(*this, size(),
+                         over.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    }
     show();
     raise();
     activateWindow();

@@ -101,9 +101,12 @@ private slots:
         QVERIFY(!splash->isVisible());
         QVERIFY(main->windowTitle() != MainWindow::builtInCaption + " (V2.10 final)");
 
-        // The menu brings the splash window back, listing afresh; the default is now found.
+        // The menu brings the splash window back over the main window, listing afresh; the
+        // default is now found.
+        main->move(main->pos() + QPoint(150, 60));
         main->findChild<QAction*>(QStringLiteral("mnuLanguageSplash"))->trigger();
         QVERIFY(splash->isVisible());
+        QVERIFY(main->frameGeometry().contains(splash->frameGeometry().center()));
         QVERIFY(splash->languageFound);
         QCOMPARE(label(QStringLiteral("LablelLanguage"))->text(), QStringLiteral("Chinese"));
         QTest::mouseClick(label(QStringLiteral("lblLanguage_2")), Qt::LeftButton);
