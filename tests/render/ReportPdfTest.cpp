@@ -38,6 +38,24 @@ TEST(ReportPdf, ThePageShowsWhatWasFilledInSince)
     EXPECT_TRUE(text.contains(QStringLiteral("Tested, system is OK!")));
 }
 
+// The PDF beside a report of the longest name the file system takes (the PDF's name is one byte
+// shorter) is written too: no temporary name longer than the target's is needed.
+TEST(ReportPdf, ANameOfTheLongestLegalLengthIsWritten)
+{
+    const QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("report.xlsx"));
+    ASSERT_TRUE(test::makeReportWorkbook(report));
+    QString error;
+    const std::optional<ReportSheet> sheet = XlsxReader::read(report, &error);
+    ASSERT_TRUE(sheet) << error.toStdString();
+    for (const int length : {254, 255}) {
+        const QString name = QString(length - 4, u'p') + QStringLiteral(".pdf");
+        EXPECT_TRUE(ReportPdf::write(*sheet, dir.filePath(name), &error)) << error.toStdString();
+        EXPECT_TRUE(QFile::exists(dir.filePath(name))) << length;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
 TEST(ReportPdf, AFailedWriteLeavesTheOldPdfAsItWas)
 {
     QTemporaryDir dir;
