@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 namespace kz {
@@ -17,15 +18,20 @@ namespace {
 // A mark line is two numbers; anything longer is not one.
 constexpr qint64 maxMarkLine = 64;
 
-std::optional<CaptureFile::Mark> parseMark(const QByteArray& line)
+// "OFFSET MS" with blanks around; parsed in place, as a times file may hold millions of lines.
+std::optional<CaptureFile::Mark> parseMark(const char* begin, const char* end)
 {
-    const QList<QByteArray> fields = line.trimmed().split(' ');
-    if (fields.size() != 2)
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (begin < end && blank(*begin))
+        ++begin;
+    while (end > begin && blank(end[-1]))
+        --end;
+    CaptureFile::Mark mark;
+    const auto [afterOffset, offsetError] = std::from_chars(begin, end, mark.offset);
+    if (offsetError != std::errc() || afterOffset == end || *afterOffset != ' ')
         return std::nullopt;
-    bool offsetOk = false;
-    bool msOk = false;
-    const CaptureFile::Mark mark{fields[0].toLongLong(&offsetOk), fields[1].toLongLong(&msOk)};
-    if (!offsetOk || !msOk || mark.offset < 0 || mark.ms < 0)
+    const auto [afterMs, msError] = std::from_chars(afterOffset + 1, end, mark.ms);
+    if (msError != std::errc() || afterMs != end || mark.offset < 0 || mark.ms < 0)
         return std::nullopt;
     return mark;
 }
@@ -90,7 +96,9 @@ CaptureFile::Timing CaptureFile::readTiming(const QString& capturePath, qint64 c
             break; // half a line
         const qsizetype length = end - pos;
         const std::optional<Mark> mark =
-            length <= maxMarkLine ? parseMark(text.sliced(pos, length)) : std::nullopt;
+            length > 0 && length <= maxMarkLine
+                ? parseMark(text.constData() + pos, text.constData() + end)
+                : std::nullopt;
         pos = end;
         if (!mark || mark->offset >= captureSize)
             continue;
