@@ -122,6 +122,9 @@ constexpr Step layoutSteps[] = {
     fontSize("A48:I48", 12),
     bold("A48:I48"),
     fontSize("A49:A50", 9),
+    // At 9 points the serial number label is wider than its two merged columns and runs through
+    // the border; at 7.5 it fits them in Arial and in its metric twin Liberation Sans.
+    fontSize("A50", 7.5),
     fontSize("A52:I55", 10),
     fontSize("A56:I56", 12),
     bold("A49:I60"),

@@ -216,8 +216,9 @@ TEST_P(RecordingStops, WithOneMessageAndKeepsWhatWasWritten)
               QString::fromUtf8(GetParam().says)
                   .replace(QStringLiteral("{capture}"), capture)
                   .replace(QStringLiteral("{folder}"), QDir(folder()).absolutePath()));
-    if (QFile::exists(capture))
+    if (QFile::exists(capture)) {
         EXPECT_EQ(contents(capture), QByteArray(1024 * 1024, 'a'));
+    }
     recorder.syncToDisk();
     EXPECT_EQ(failed.size(), 1);
 }
