@@ -1,5 +1,6 @@
 // The trend history at its bound: a whole day of frames appended (the ring wrapping at the end),
-// and the 60-minute window the plots ask for once a second, thinned to what a chart draws.
+// and the 60-minute window the plots ask for once a second, thinned to what a chart draws, with
+// and without silences of the line breaking the curves.
 
 #include "history/TrendHistory.h"
 
@@ -63,6 +64,31 @@ void BM_Window60Minutes(benchmark::State& state)
     state.counters["points"] = double(points);
 }
 BENCHMARK(BM_Window60Minutes)->Unit(benchmark::kMillisecond);
+
+// The same redraw when the link went down for half a minute every five minutes: each run between
+// the silences is thinned on its own, which must cost about what one long run does.
+void BM_Window60MinutesWithGaps(benchmark::State& state)
+{
+    kz::TrendHistory history;
+    const std::int64_t frames = std::int64_t(kz::TrendHistory::dayCapacity);
+    std::int64_t t = 0;
+    for (std::int64_t n = 0; n < frames; ++n, t += frameMs) {
+        if (n % (5 * 60000 / frameMs) == 0)
+            t += 30000;
+        // Frames come in their four types in turn, as the session appends them.
+        history.append(t, recordAt(n), int(n % 4));
+    }
+    const std::int64_t now = t - frameMs;
+    std::size_t points = 0;
+    for (auto _ : state) {
+        points = 0;
+        for (int c = 0; c < kz::TrendHistory::channelCount; ++c)
+            points += history.window(c, now, 60 * 60000).size();
+        benchmark::DoNotOptimize(points);
+    }
+    state.counters["points"] = double(points);
+}
+BENCHMARK(BM_Window60MinutesWithGaps)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -45,7 +45,10 @@ MainWindow::MainWindow(const AppFolders& folders, SerialPort* serialPort, Prompt
       liveSession(std::make_unique<Session>(*port, criteriaSettings.criteria)),
       trendsWindow([this] {
           return new TrendsWindow(
-              liveSession->trends(), [this] { return liveSession->nowMs(); }, this->prompts, this);
+              liveSession->trends(), [this] { return liveSession->trendTimeMs(); }, this->prompts,
+              {appFolders.programFolder, [this] { return plannedSystem.outdoorModel(); },
+               [] { return QDateTime::currentDateTime(); }},
+              this);
       }),
       messageLogWindow([this] { return new MessageLogWindow(liveSession->messages(), this); })
 {

@@ -123,6 +123,17 @@ const std::vector<ProgramTexts::Entry> programTextEntries{
     {P::RecordingDiskLow, S::PgmText, 82, u"less than %1 MiB are free on the disk of %2"},
     {P::RecordingDiskFull, S::PgmText, 83, u"the disk is full (%1)"},
     {P::RecordingFileGone, S::PgmText, 84, u"%1 was deleted or its folder removed"},
+    {P::TrendsTd, S::PgmText, 85, u"Discharge Td"},
+    {P::TrendsTc, S::PgmText, 86, u"Condenser Tc"},
+    {P::TrendsTs, S::PgmText, 87, u"Suction Ts"},
+    {P::TrendsTao, S::PgmText, 88, u"Outdoor air Tao"},
+    {P::TrendsHighPressure, S::PgmText, 89, u"High pressure"},
+    {P::TrendsLowPressure, S::PgmText, 90, u"Low pressure"},
+    {P::TrendsRunFreq, S::PgmText, 91, u"Running frequency"},
+    {P::TrendsTai, S::PgmText, 92, u"Room air Tai %1"},
+    {P::TrendsTm, S::PgmText, 93, u"Coil Tm %1"},
+    {P::TrendsImageDate, S::PgmText, 94, u"Saved %1"},
+    {P::TrendsImageSaved, S::PgmText, 95, u"The picture was saved as %1"},
 };
 
 } // namespace

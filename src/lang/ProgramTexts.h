@@ -96,6 +96,17 @@ enum class ProgramText {
     RecordingDiskLow,
     RecordingDiskFull,
     RecordingFileGone,
+    TrendsTd,
+    TrendsTc,
+    TrendsTs,
+    TrendsTao,
+    TrendsHighPressure,
+    TrendsLowPressure,
+    TrendsRunFreq,
+    TrendsTai,
+    TrendsTm,
+    TrendsImageDate,
+    TrendsImageSaved,
 };
 
 // The program texts in force: English until a language file that carries them has been read.

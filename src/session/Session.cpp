@@ -112,7 +112,7 @@ void Session::connectTest()
     // A sample's time goes into the trends when the grid shows it.
     connect(&run, &TestRun::gridChanged, this, [this] {
         if (run.testRunning() && run.testStep() > 0)
-            trendHistory.markStep(wallClock(), run.testStep());
+            trendHistory.markStep(trendTimeMs(), run.testStep());
     });
     connect(&run, &TestRun::verdictChanged, this, &Session::testEvaluated);
     connect(&run, &TestRun::demoModeChanged, this,
@@ -238,10 +238,11 @@ void Session::stopReplay()
 }
 
 // A new source starts from nothing: no frame half read, no unit known, the test clock on the
-// source's own time.
+// source's own time, and trends of its own (their times are on that source's clock).
 void Session::useSource(Source source)
 {
     currentSource = source;
+    trendHistory.clear();
     frameReceiver.resetToIdle();
     identity.reset();
     testUnit = {};
@@ -344,6 +345,14 @@ void Session::feedOnLineTime(const char* bytes, std::size_t count)
     advanceTestClock();
 }
 
+qint64 Session::trendTimeMs() const
+{
+    if (currentSource == Source::live)
+        return wallClock();
+    const auto lineBytes = static_cast<qint64>(frameReceiver.bytesTaken() - lineBase);
+    return lineBytes * 1000 / CaptureFile::lineBytesPerSecond;
+}
+
 qint64 Session::sourcePosition() const
 {
     if (clock.base() == TestClock::Base::wall)
@@ -421,7 +430,7 @@ void Session::goodFrame()
 void Session::frameDecoded(int frameType, DecodeEffects effects)
 {
     liveClocks.decoded(frameType, effects);
-    trendHistory.append(wallClock(), liveFeed.record());
+    trendHistory.append(trendTimeMs(), liveFeed.record(), frameType);
     checkUnit(frameType);
     emit decoded(frameType);
 }
@@ -451,7 +460,7 @@ void Session::testStarted()
     startedAtByte = frameReceiver.bytesTaken();
     finishedAtByte.reset();
     testUnit = identity.value();
-    trendHistory.markStart(wallClock());
+    trendHistory.markStart(trendTimeMs());
 }
 
 void Session::testEvaluated()

@@ -61,6 +61,10 @@ public:
     // The wall clock of the live port, the health counts and the trends; tests set their own.
     void setClock(Clock clock);
     qint64 nowMs() const { return wallClock(); }
+    // The time the trends are taken and drawn on: the wall clock on the live port, the line's
+    // own time (its bytes at 120 a second since the replay began) during a replay, so a replay
+    // at any speed draws its minutes as they were recorded.
+    qint64 trendTimeMs() const;
     void setRecordingsFolder(const QString& folder) { recordingsFolder = folder; }
 
     bool replaying() const { return currentSource == Source::replay; }

@@ -90,10 +90,10 @@ std::optional<QFont> DialogPrompts::chooseFont(QWidget* parent, const QFont& ini
 }
 
 std::optional<QString> DialogPrompts::saveFileName(QWidget* parent, const QString& title,
-                                                   const QString& filter)
+                                                   const QString& filter, const QString& suggested)
 {
     // The name is taken as typed: the dialog adds no extension of its own.
-    QFileDialog dialog(ownerOf(parent), title, QString(), filter);
+    QFileDialog dialog(ownerOf(parent), title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -32,9 +32,11 @@ public:
                                                QPoint twipsPosition) = 0;
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial,
                                             QPoint twipsPosition) = 0;
-    // A save dialog; nothing when it was cancelled. The program sets no starting folder or name.
+    // A save dialog; nothing when it was cancelled. It opens on suggested (a folder and a file
+    // name the engineer may take or change) when one is given, else where the dialog likes.
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
-                                                const QString& filter) = 0;
+                                                const QString& filter,
+                                                const QString& suggested = QString()) = 0;
     // An open dialog for an existing file, starting in folder; nothing when it was cancelled.
     virtual std::optional<QString> openFileName(QWidget* parent, const QString& title,
                                                 const QString& folder, const QString& filter) = 0;
@@ -58,7 +60,8 @@ public:
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial,
                                     QPoint twipsPosition) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& title,
-                                        const QString& filter) override;
+                                        const QString& filter,
+                                        const QString& suggested = QString()) override;
     std::optional<QString> openFileName(QWidget* parent, const QString& title,
                                         const QString& folder, const QString& filter) override;
     bool openExternally(const QString& path) override;

@@ -26,6 +26,7 @@ public:
     struct SaveAsked {
         QString title;
         QString filter;
+        QString suggested; // the folder and name the save dialog opened on
     };
     struct InputAsked {
         QString prompt;
@@ -72,16 +73,16 @@ public:
         fontDialogs.append({initial, twipsPosition});
         return next(fontAnswers);
     }
-    std::optional<QString> saveFileName(QWidget*, const QString& title,
-                                        const QString& filter) override
+    std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& filter,
+                                        const QString& suggested = QString()) override
     {
-        saveDialogs.append({title, filter});
+        saveDialogs.append({title, filter, suggested});
         return next(saveAnswers);
     }
     std::optional<QString> openFileName(QWidget*, const QString& title, const QString&,
                                         const QString& filter) override
     {
-        openDialogs.append({title, filter});
+        openDialogs.append({title, filter, {}});
         return next(openAnswers);
     }
     bool openExternally(const QString& path) override

@@ -1,5 +1,6 @@
 #include "history/TrendHistory.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,3 +198,162 @@ TEST(TrendHistoryTest, MarksOlderThanTheRingAreDropped)
         history.append(n * 1000, recordFor(n));
     EXPECT_TRUE(history.marks(30000, 600 * minuteMs).empty());
 }
+
+// Until a frame carrying a field has been decoded, the record holds the zero it started with:
+// such a field is no reading and gives no point, so no curve starts with a drop to zero.
+TEST(TrendHistoryTest, FieldsAreDrawnOnlyOnceTheirFrameWasDecoded)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> frameTypes;                     // decoded in this order, one sample each
+        std::vector<std::pair<int, std::size_t>> points; // channel, points drawn
+    };
+    const Case cases[] = {
+        {"status first",
+         {0, 1, 1},
+         {{TrendHistory::runFreq, 3},
+          {TrendHistory::Td, 2},
+          {TrendHistory::highPressure, 2},
+          {TrendHistory::taiOf(2), 0}}},
+        {"temperatures first",
+         {1, 0},
+         {{TrendHistory::Tao, 2}, {TrendHistory::runFreq, 1}, {TrendHistory::lowPressure, 1}}},
+        {"indoor needs status and sensors",
+         {2, 3, 3},
+         {{TrendHistory::taiOf(2), 2}, {TrendHistory::tmOf(2), 2}, {TrendHistory::Td, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrendHistory history(100);
+        for (std::size_t n = 0; n < c.frameTypes.size(); ++n)
+            history.append(std::int64_t(n) * 400, recordFor(int(n)), c.frameTypes[n]);
+        for (const auto& [channel, count] : c.points) {
+            SCOPED_TRACE(TrendHistory::channel(channel).name);
+            EXPECT_EQ(history.window(channel, 10000, minuteMs).size(), count);
+        }
+    }
+
+    // A sample in which nothing is a reading yet is not kept at all, and a cleared history (a
+    // new source) waits for the frames again.
+    TrendHistory history(100);
+    history.append(0, LiveRecord{}, 2);
+    EXPECT_EQ(history.size(), 0u);
+    history.append(400, recordFor(1), 1);
+    history.clear();
+    history.append(800, recordFor(2), 0);
+    EXPECT_TRUE(history.window(TrendHistory::Td, 800, minuteMs).empty());
+    EXPECT_EQ(history.window(TrendHistory::runFreq, 800, minuteMs).size(), 1u);
+}
+
+// Frames every 400 ms with one silence: the first point after a silence longer than gapMs
+// starts a new run; a shorter pause (a few lost frames) does not break the curve.
+TEST(TrendHistoryTest, ASilenceLongerThanTheGapBreaksTheCurve)
+{
+    struct Case {
+        const char* name;
+        std::int64_t silenceMs;
+        bool breaks;
+    };
+    const Case cases[] = {{"lost frames", 2000, false},
+                          {"just the gap", TrendHistory::gapMs, false},
+                          {"link down", TrendHistory::gapMs + 1, true},
+                          {"an hour away", 60 * minuteMs, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrendHistory history(1000);
+        std::int64_t t = 0;
+        for (int n = 0; n < 10; ++n, t += 400)
+            history.append(t, recordFor(n));
+        t += c.silenceMs - 400;
+        for (int n = 10; n < 20; ++n, t += 400)
+            history.append(t, recordFor(n));
+        const auto points = history.window(TrendHistory::Td, t, 120 * minuteMs);
+        ASSERT_EQ(points.size(), 20u);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(points[i].gapBefore, c.breaks && i == 10) << i;
+    }
+}
+
+// A unit that was away leaves its curves broken too, while the outdoor curves run on.
+TEST(TrendHistoryTest, AUnitAwayLongerThanTheGapBreaksItsCurves)
+{
+    TrendHistory history(1000);
+    for (int n = 0; n < 60; ++n) {
+        LiveRecord r = recordFor(n);
+        r.unit(2).UnitOn = n < 10 || n >= 40; // away for 12 s
+        history.append(n * 400, r);
+    }
+    const auto tai = history.window(TrendHistory::taiOf(2), 60 * 400, minuteMs);
+    ASSERT_EQ(tai.size(), 30u);
+    EXPECT_TRUE(tai[10].gapBefore);
+    EXPECT_EQ(std::count_if(tai.begin(), tai.end(), [](auto& p) { return p.gapBefore; }), 1);
+    const auto td = history.window(TrendHistory::Td, 60 * 400, minuteMs);
+    EXPECT_TRUE(std::none_of(td.begin(), td.end(), [](auto& p) { return p.gapBefore; }));
+}
+
+// Thinning keeps both ends of every run, so the break stays where the silence was.
+TEST(TrendHistoryTest, ThinningKeepsTheEndsOfEveryRun)
+{
+    TrendHistory history(20000);
+    std::int64_t t = 0;
+    for (int n = 0; n < 9000; ++n, t += 400) {
+        if (n == 3000)
+            t += 10 * minuteMs; // the link was down for ten minutes
+        history.append(t, recordFor(n % 100));
+    }
+    const std::int64_t lastBefore = 2999 * 400;
+    const std::int64_t firstAfter = 3000 * 400 + 10 * minuteMs;
+    const auto thinned = history.window(TrendHistory::Td, t, 120 * minuteMs, 500);
+    EXPECT_LE(thinned.size(), 500u);
+    const auto gap =
+        std::find_if(thinned.begin(), thinned.end(), [](auto& p) { return p.gapBefore; });
+    ASSERT_NE(gap, thinned.end());
+    ASSERT_NE(gap, thinned.begin());
+    EXPECT_EQ(gap->timeMs, firstAfter);
+    EXPECT_EQ(std::prev(gap)->timeMs, lastBefore);
+    EXPECT_EQ(std::count_if(thinned.begin(), thinned.end(), [](auto& p) { return p.gapBefore; }),
+              1);
+}
+
+struct TicksCase {
+    const char* name;
+    double low;
+    double high;
+    int maxIntervals;
+    double finestStep;
+    AxisTicks expected;
+};
+
+class AxisTicksTest : public testing::TestWithParam<TicksCase> {};
+
+TEST_P(AxisTicksTest, StepsOfOneTwoOrFiveOnWholeSteps)
+{
+    const TicksCase& c = GetParam();
+    const AxisTicks ticks = AxisTicks::nice(c.low, c.high, c.maxIntervals, c.finestStep);
+    EXPECT_NEAR(ticks.low, c.expected.low, 1e-12);
+    EXPECT_NEAR(ticks.high, c.expected.high, 1e-12);
+    EXPECT_NEAR(ticks.step, c.expected.step, 1e-12);
+    EXPECT_EQ(ticks.decimals, c.expected.decimals);
+    // Whatever the case: the values stay inside, and the labels show every tick exactly.
+    EXPECT_LE(ticks.low, c.low + 1e-12);
+    EXPECT_GE(ticks.high, c.high - 1e-12);
+    const double intervals = (ticks.high - ticks.low) / ticks.step;
+    EXPECT_NEAR(intervals, std::round(intervals), 1e-9);
+    EXPECT_LE(std::lround(intervals), c.maxIntervals);
+    const QString label = QString::number(ticks.low + ticks.step, 'f', ticks.decimals);
+    EXPECT_NEAR(label.toDouble(), ticks.low + ticks.step, 1e-12) << label.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, AxisTicksTest,
+    testing::Values(TicksCase{"tenMinutes", -10, 0, 6, 1, {-10, 0, 2, 0}},
+                    TicksCase{"thirtyMinutes", -30, 0, 6, 1, {-30, 0, 5, 0}},
+                    TicksCase{"anHour", -60, 0, 6, 1, {-60, 0, 10, 0}},
+                    TicksCase{"temperatures", 56.6, 76.7, 6, 1, {55, 80, 5, 0}},
+                    TicksCase{"pressures", -0.04, 2.5, 6, 0.001, {-0.5, 2.5, 0.5, 1}},
+                    TicksCase{"smallPressureSwing", 2.412, 2.468, 6, 0.001, {2.41, 2.47, 0.01, 2}},
+                    TicksCase{"flatPressure", 2.5, 2.5, 6, 0.001, {2.499, 2.501, 0.001, 3}},
+                    TicksCase{"flatTemperature", 24, 24, 6, 1, {23, 25, 1, 0}},
+                    TicksCase{"wideningNeedsALargerStep", 0.9, 10.1, 5, 0.1, {0, 15, 5, 0}},
+                    TicksCase{"belowZero", -23.5, -3.2, 6, 1, {-25, 0, 5, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,22 +1,30 @@
 // The Trends window inside the main window, driven through its object names: opened from the
-// menu or Ctrl+T, its plots filled by frames that came through the link, the system test's marks,
-// the span selector and the picture saved through scripted prompts.
+// menu or Ctrl+T, its plots filled by frames that came through the link (live, or streamed in as
+// a replay on line time), the system test's marks, the span selector, what the engineer reads off
+// the plots (names, colours, ticks, breaks) and the picture saved through scripted prompts.
 #include "FakeSerialPort.h"
 #include "FrameBytes.h"
 #include "ScriptedPrompts.h"
 
 #include "app/MainWindow.h"
 #include "history/TrendsWindow.h"
+#include "lang/LanguageTables.h"
+#include "lang/ProgramTexts.h"
 #include "settings/AppFolders.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <QtTest>
@@ -66,10 +74,37 @@ private:
         qWarning() << "no series" << name;
         return nullptr;
     }
-    QValueAxis* timeAxis(const QString& chart)
+    QChart* chart(const QString& name) { return trends()->findChild<QChartView*>(name)->chart(); }
+    QValueAxis* timeAxis(const QString& name)
     {
-        auto* view = trends()->findChild<QChartView*>(chart);
-        return qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Horizontal).value(0));
+        return qobject_cast<QValueAxis*>(chart(name)->axes(Qt::Horizontal).value(0));
+    }
+    QValueAxis* valueAxis(const QString& name)
+    {
+        return qobject_cast<QValueAxis*>(chart(name)->axes(Qt::Vertical).value(0));
+    }
+    // The curves of a chart the engineer sees: visible, with their name in the legend.
+    QList<QLineSeries*> shownCurves(const QString& name)
+    {
+        QList<QLineSeries*> shown;
+        for (QLegendMarker* marker : chart(name)->legend()->markers()) {
+            if (marker->isVisible() && marker->series()->isVisible())
+                shown.append(qobject_cast<QLineSeries*>(marker->series()));
+        }
+        return shown;
+    }
+    // The texts the legend draws, as laid out (a label cut short would end in "...").
+    QStringList legendTexts(const QString& name)
+    {
+        QStringList texts;
+        QList<QGraphicsItem*> items = chart(name)->legend()->childItems();
+        while (!items.isEmpty()) {
+            QGraphicsItem* item = items.takeFirst();
+            items.append(item->childItems());
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && item->isVisible())
+                texts.append(text->toPlainText());
+        }
+        return texts;
     }
     int visibleMarks(const QString& chart)
     {
@@ -81,14 +116,29 @@ private:
         }
         return shown;
     }
-    // Frames of type 1 carry Td (D36) and Tao (D33) as the temperature plus 64; unit B is
-    // switched on in the record, so its Tai is plotted and the other units' are not.
+    // Frames of type 1 carry Td (D36), Tc (D37), Ts (D35) and Tao (D33) as the temperature plus
+    // 64: Td 70 + n, Tc 45, Ts 35, Tao 30. They follow one
+    // frame of each other type, so every plotted field has been decoded once (before that it is
+    // no reading and is not drawn); unit B is then switched on in the record, so its Tai is
+    // plotted and the other units' are not.
     void deliverFrames(int count)
     {
+        for (int type : {0, 2, 3})
+            port->deliver(test::frameBytes(type));
         window->liveRecord().unit(2).UnitOn = true;
         window->liveRecord().unit(2).Tai = 24;
         for (int n = 0; n < count; ++n)
-            port->deliver(test::frameBytes(1, {{36, std::uint8_t(64 + 70 + n)}, {33, 64 + 30}}));
+            port->deliver(typeOne(n));
+    }
+    static QByteArray typeOne(int n)
+    {
+        return test::frameBytes(
+            1, {{36, std::uint8_t(64 + 70 + n)}, {37, 64 + 45}, {35, 64 + 35}, {33, 64 + 30}});
+    }
+    qint64 wallMs = 0;
+    void useManualClock()
+    {
+        window->session().setClock([this] { return wallMs; });
     }
 
 private slots:
@@ -107,6 +157,7 @@ private slots:
     }
     void cleanup()
     {
+        ProgramTexts::instance().useEnglish();
         window.reset();
         home.reset();
         prompts = ScriptedPrompts();
@@ -166,6 +217,135 @@ private slots:
         trends()->refresh();
         for (const char* chart : {"chtTemperatures", "chtPressures", "chtFrequency", "chtIndoor"})
             QCOMPARE(visibleMarks(QString::fromLatin1(chart)), 3);
+        // Each mark says what it is.
+        QStringList labels;
+        for (QLineSeries* line : allSeries()) {
+            if (line->objectName().startsWith(QStringLiteral("chtIndoor_mark_")) &&
+                line->isVisible()) {
+                QVERIFY(line->pointLabelsVisible());
+                labels.append(line->pointLabelsFormat());
+            }
+        }
+        labels.sort();
+        QCOMPARE(labels, QStringList({"Sample 1", "Sample 2", "Start"}));
+    }
+
+    // Names in words of the language in force, a colour of its own for every curve of a plot,
+    // names the legend shows whole even with five indoor units, and ticks at round values.
+    void curvesAreNamedColouredAndTickedForReading()
+    {
+        deliverFrames(5);
+        for (int unit = 1; unit <= 5; ++unit)
+            window->liveRecord().unit(unit).UnitOn = true;
+        port->deliver(typeOne(4));
+        trends()->resize(1000, 700);
+        trends()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(trends()));
+        trends()->refresh();
+        QCoreApplication::processEvents();
+
+        const QList<std::pair<const char*, const char*>> names = {{"Td", "Discharge Td"},
+                                                                  {"Tc", "Condenser Tc"},
+                                                                  {"Ts", "Suction Ts"},
+                                                                  {"Tao", "Outdoor air Tao"},
+                                                                  {"highPressure", "High pressure"},
+                                                                  {"lowPressure", "Low pressure"},
+                                                                  {"runFreq", "Running frequency"},
+                                                                  {"Tai_A", "Room air Tai A"},
+                                                                  {"Tm_E", "Coil Tm E"}};
+        for (const auto& [object, shown] : names)
+            QCOMPARE(series(QString::fromLatin1(object))->name(), QString::fromLatin1(shown));
+
+        for (const char* name : {"chtTemperatures", "chtPressures", "chtFrequency", "chtIndoor"}) {
+            const QString chartName = QString::fromLatin1(name);
+            const QList<QLineSeries*> curves = shownCurves(chartName);
+            QSet<QRgb> colours;
+            for (QLineSeries* curve : curves)
+                colours.insert(curve->pen().color().rgb());
+            QCOMPARE(colours.size(), curves.size());
+            const QStringList texts = legendTexts(chartName);
+            for (QLineSeries* curve : curves)
+                QVERIFY2(texts.contains(curve->name()), qPrintable(texts.join(u'|')));
+        }
+        QCOMPARE(shownCurves(QStringLiteral("chtIndoor")).size(), 10);
+
+        // Td 70..74 and Tao 30 on a 10-minute span.
+        QValueAxis* minutes = timeAxis(QStringLiteral("chtTemperatures"));
+        QCOMPARE(minutes->tickType(), QValueAxis::TicksDynamic);
+        QCOMPARE(minutes->tickInterval(), 2.0);
+        QCOMPARE(std::fmod(minutes->tickAnchor(), 2.0), 0.0);
+        QCOMPARE(minutes->labelFormat(), QStringLiteral("%.0f"));
+        QValueAxis* degrees = valueAxis(QStringLiteral("chtTemperatures"));
+        QCOMPARE(degrees->tickInterval(), 10.0);
+        QCOMPARE(degrees->min(), 20.0);
+        QCOMPARE(degrees->max(), 80.0);
+        QCOMPARE(degrees->labelFormat(), QStringLiteral("%.0f"));
+
+        // Another language renames the curves of the open window; their object names stay.
+        LanguageTables tables;
+        tables.setText(LanguageSection::PgmText, 85, QStringLiteral("排气 Td"));
+        tables.setText(LanguageSection::PgmText, 92, QStringLiteral("室内空气 Tai %1"));
+        ProgramTexts::instance().follow(tables);
+        QCOMPARE(series(QStringLiteral("Td"))->name(), QStringLiteral("排气 Td"));
+        QCOMPARE(series(QStringLiteral("Tai_C"))->name(), QStringLiteral("室内空气 Tai C"));
+    }
+
+    // Frames 0.4 s apart, then the link down for 30 s, then frames again: two runs of one
+    // curve, one name in the legend, nothing drawn across the silence.
+    void aSilenceBreaksTheCurves()
+    {
+        useManualClock();
+        deliverFrames(3);
+        wallMs += 400;
+        port->deliver(typeOne(3));
+        wallMs += 30000;
+        for (int n = 0; n < 4; ++n, wallMs += 400)
+            port->deliver(typeOne(10 + n));
+        trends()->show();
+        trends()->refresh();
+        QLineSeries* td = series(QStringLiteral("Td"));
+        QLineSeries* after = series(QStringLiteral("Td_run_1"));
+        QVERIFY(after && after->isVisible());
+        QCOMPARE(td->count(), 4);
+        QCOMPARE(after->count(), 4);
+        QCOMPARE(after->at(0).y(), 80.0);
+        QVERIFY(after->at(0).x() - td->at(3).x() > 0.49); // half a minute between the runs
+        QCOMPARE(after->pen().color(), td->pen().color());
+        QCOMPARE(chart(QStringLiteral("chtTemperatures"))->legend()->markers(after).size(), 1);
+        QVERIFY(
+            !chart(QStringLiteral("chtTemperatures"))->legend()->markers(after)[0]->isVisible());
+
+        // Once the silence has left the span, the curve is one run again.
+        wallMs += 11 * 60000;
+        port->deliver(typeOne(20));
+        trends()->refresh();
+        QVERIFY(!series(QStringLiteral("Td_run_1"))->isVisible());
+        QCOMPARE(series(QStringLiteral("Td"))->count(), 1);
+    }
+
+    // A replay is drawn on the line's own time: a frame of N bytes takes N/120 s however fast
+    // the bytes came in, and the newest frame stands at the right edge. The wall clock stands
+    // still meanwhile, so a plot on wall time would put every point on one minute.
+    void aReplayIsDrawnOnItsLineTime()
+    {
+        useManualClock();
+        deliverFrames(3); // live frames: left behind with the live port
+        window->session().beginStream(QStringLiteral("capture"));
+        QByteArray line;
+        for (int type : {0, 2, 3})
+            line += test::frameBytes(type);
+        for (int n = 0; n < 5; ++n)
+            line += typeOne(n);
+        window->session().streamBytes(line);
+        trends()->show();
+        trends()->refresh();
+        QLineSeries* td = series(QStringLiteral("Td"));
+        QCOMPARE(td->count(), 5);
+        QCOMPARE(td->at(0).y(), 70.0);
+        QVERIFY(qAbs(td->at(4).x()) < 0.001 / 60);
+        const double frameMinutes = double(typeOne(0).size()) / 120 / 60;
+        for (int i = 1; i < 5; ++i)
+            QVERIFY(qAbs(td->at(i).x() - td->at(i - 1).x() - frameMinutes) < 0.002 / 60);
     }
 
     void spanSelectorSetsTheTimeAxis_data()
@@ -242,16 +422,48 @@ private slots:
         trends()->findChild<QPushButton*>(QStringLiteral("cmdSaveImage"))->click();
         QCOMPARE(prompts.saveDialogs.size(), 1);
         QCOMPARE(prompts.saveDialogs[0].title, QStringLiteral("Save image"));
-        QCOMPARE(prompts.messages.size(), refused ? 1 : 0);
-        if (refused)
-            QVERIFY(prompts.messages[0].error);
+        // The dialog opens in the program's folder on a name that tells pictures apart.
+        const QString suggested = prompts.saveDialogs[0].suggested;
+        const QString folder = AppFolders::fromProgramFolder(home->path()).programFolder;
+        QVERIFY2(suggested.startsWith(folder), qPrintable(suggested));
+        QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9._-]+_\\d{4}-\\d\\d-\\d\\d_"
+                                                   "\\d\\d-\\d\\d\\.png$"))
+                     .match(suggested.mid(folder.size()))
+                     .hasMatch(),
+                 qPrintable(suggested));
+        // A picture written is confirmed; a refusal is an error; a cancel says nothing.
+        QCOMPARE(prompts.messages.size(), answer ? 1 : 0);
+        if (answer)
+            QCOMPARE(prompts.messages[0].error, refused);
         if (written.isEmpty()) {
             QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 0);
             return;
         }
+        QVERIFY(prompts.messages[0].text.contains(QDir::toNativeSeparators(out.filePath(written))));
         QImage image(out.filePath(written), "PNG");
         QVERIFY(!image.isNull());
-        QVERIFY(image.width() > 300 && image.height() > 200);
+        // The charts under a heading of their own.
+        auto* picTrends = trends()->findChild<QWidget*>(QStringLiteral("picTrends"));
+        QCOMPARE(image.width(), picTrends->width());
+        QVERIFY(image.height() > picTrends->height());
+    }
+
+    void suggestedImageNameTellsModelAndTime_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("model") << QStringLiteral("KZ-5M100")
+                               << QStringLiteral("KZ-5M100_2026-12-13_14-05.png");
+        QTest::newRow("no model") << QString() << QStringLiteral("trends_2026-12-13_14-05.png");
+        QTest::newRow("not for a file name")
+            << QStringLiteral(" KZ 5M/100: ") << QStringLiteral("KZ5M100_2026-12-13_14-05.png");
+    }
+    void suggestedImageNameTellsModelAndTime()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, name);
+        const QDateTime at(QDate(2026, 12, 13), QTime(14, 5, 59));
+        QCOMPARE(TrendsWindow::suggestedImageName(model, at), name);
     }
 };
 
