@@ -26,8 +26,9 @@ struct ImportedCells {
 namespace XlsxCellImport {
 
 // A worksheet for a page of a report holds a few hundred cells; this many means another kind
-// of file, and reading on would only cost memory.
-inline constexpr std::size_t maxCells = 200000;
+// of file, and reading on would only cost memory. At this bound a full sheet is still read and
+// painted, on paper or as a PDF, in about a second.
+inline constexpr std::size_t maxCells = 50000;
 inline constexpr std::size_t maxMerges = 10000;
 
 // Imports the sheet named sheetName from a workbook archive held in memory. Any failure of the
