@@ -7,7 +7,8 @@
 //           seconds, and kzdecode must read its capture to the last complete frame.
 //   cpu     kzsim paced at the line rate for N seconds; the process's CPU time over them, and
 //           with --paints the widgets that repainted most.
-//   replay  a capture replayed at 60x through the window for N seconds; bytes handed on a second.
+//   replay  a capture replayed through the window at --speed (60 by default, 0 for the fastest)
+//           for N seconds or until it ends; bytes handed on a second, and the verdict.
 #include "KzsimRunner.h"
 #include "ResidentMemory.h"
 #include "ScriptedPrompts.h"
@@ -24,6 +25,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -344,29 +346,35 @@ int runCpu(int seconds, bool countPaints)
     return 0;
 }
 
-int runReplay(const QString& capture, int seconds)
+int runReplay(const QString& capture, int seconds, int speed)
 {
     QTemporaryDir home;
     Assistant assistant(home.path());
-    CaptureReplay& replay = assistant.window.captureReplay();
+    MainWindow& window = assistant.window;
     QString error;
-    if (!replay.open(capture, &error))
+    // Through the session, as the menu replays, so the test clock runs on line time.
+    window.session().setReplaySpeed(speed);
+    if (!window.session().replayFile(capture, &error))
         return fail(qPrintable(error));
-    replay.setSpeed(60);
-    replay.start();
+    CaptureReplay& replay = window.captureReplay();
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    waitFor(seconds * 1000);
+    QEventLoop loop;
+    QObject::connect(&replay, &CaptureReplay::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
     const double wallSeconds = static_cast<double>(wall.elapsed()) / 1000.0;
     const qint64 bytes = replay.position();
     const qint64 size = QFileInfo(capture).size();
     std::printf(
-        "replay x60 for %.1f s: %lld bytes handed on, %.0f bytes/s (CPU %.1f %%); the "
-        "whole capture of %lld bytes would take %.0f s\n",
-        wallSeconds, static_cast<long long>(bytes), static_cast<double>(bytes) / wallSeconds,
+        "replay at speed %d for %.1f s: %lld bytes handed on, %.0f bytes/s (CPU %.1f %%); the "
+        "whole capture of %lld bytes %s %.0f s\n",
+        speed, wallSeconds, static_cast<long long>(bytes), static_cast<double>(bytes) / wallSeconds,
         100.0 * (cpuSeconds() - cpuBefore) / wallSeconds, static_cast<long long>(size),
+        replay.isFinished() ? "took" : "would take",
         static_cast<double>(size) * wallSeconds / static_cast<double>(std::max<qint64>(bytes, 1)));
+    std::printf("verdict: %s\n", qPrintable(window.systemTest().conclusion()));
     return 0;
 }
 
@@ -395,7 +403,10 @@ int main(int argc, char* argv[])
                                   QStringLiteral("DIR"));
     const QCommandLineOption countPaints(QStringLiteral("paints"),
                                          QStringLiteral("cpu: also count paints by widget."));
-    parser.addOptions({mode, frames, seconds, capture, home, countPaints});
+    const QCommandLineOption speed(QStringLiteral("speed"),
+                                   QStringLiteral("replay: 1, 10, 60, or 0 for the fastest."),
+                                   QStringLiteral("N"), QStringLiteral("60"));
+    parser.addOptions({mode, frames, seconds, capture, home, countPaints, speed});
     parser.process(app);
     const QString which = parser.value(mode);
     const int n = parser.value(seconds).toInt();
@@ -406,7 +417,7 @@ int main(int argc, char* argv[])
     if (which == QLatin1String("cpu"))
         return runCpu(n, parser.isSet(countPaints));
     if (which == QLatin1String("replay"))
-        return runReplay(parser.value(capture), n);
+        return runReplay(parser.value(capture), n, parser.value(speed).toInt());
     if (which == QLatin1String("receive"))
         return runReceiver(parser.value(home));
     return fail("unknown --mode");
