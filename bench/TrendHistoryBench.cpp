@@ -47,13 +47,9 @@ void BM_AppendDay(benchmark::State& state)
 BENCHMARK(BM_AppendDay)->Unit(benchmark::kMillisecond);
 
 // Every channel of the last hour of a full ring: what one redraw of all four charts costs.
-void BM_Window60Minutes(benchmark::State& state)
+// Every channel's last hour, as one redraw of the trends asks for it.
+void measureHourWindows(benchmark::State& state, const kz::TrendHistory& history, std::int64_t now)
 {
-    kz::TrendHistory history;
-    const std::int64_t frames = std::int64_t(kz::TrendHistory::dayCapacity);
-    for (std::int64_t n = 0; n < frames; ++n)
-        history.append(n * frameMs, recordAt(n));
-    const std::int64_t now = (frames - 1) * frameMs;
     std::size_t points = 0;
     for (auto _ : state) {
         points = 0;
@@ -62,6 +58,15 @@ void BM_Window60Minutes(benchmark::State& state)
         benchmark::DoNotOptimize(points);
     }
     state.counters["points"] = double(points);
+}
+
+void BM_Window60Minutes(benchmark::State& state)
+{
+    kz::TrendHistory history;
+    const std::int64_t frames = std::int64_t(kz::TrendHistory::dayCapacity);
+    for (std::int64_t n = 0; n < frames; ++n)
+        history.append(n * frameMs, recordAt(n));
+    measureHourWindows(state, history, (frames - 1) * frameMs);
 }
 BENCHMARK(BM_Window60Minutes)->Unit(benchmark::kMillisecond);
 
@@ -78,15 +83,7 @@ void BM_Window60MinutesWithGaps(benchmark::State& state)
         // Frames come in their four types in turn, as the session appends them.
         history.append(t, recordAt(n), int(n % 4));
     }
-    const std::int64_t now = t - frameMs;
-    std::size_t points = 0;
-    for (auto _ : state) {
-        points = 0;
-        for (int c = 0; c < kz::TrendHistory::channelCount; ++c)
-            points += history.window(c, now, 60 * 60000).size();
-        benchmark::DoNotOptimize(points);
-    }
-    state.counters["points"] = double(points);
+    measureHourWindows(state, history, t - frameMs);
 }
 BENCHMARK(BM_Window60MinutesWithGaps)->Unit(benchmark::kMillisecond);
 

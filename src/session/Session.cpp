@@ -349,14 +349,18 @@ qint64 Session::trendTimeMs() const
 {
     if (currentSource == Source::live)
         return wallClock();
-    const auto lineBytes = static_cast<qint64>(frameReceiver.bytesTaken() - lineBase);
-    return lineBytes * 1000 / CaptureFile::lineBytesPerSecond;
+    return lineBytes() * 1000 / CaptureFile::lineBytesPerSecond;
 }
 
 qint64 Session::sourcePosition() const
 {
     if (clock.base() == TestClock::Base::wall)
         return wallClock();
+    return lineBytes();
+}
+
+qint64 Session::lineBytes() const
+{
     return static_cast<qint64>(frameReceiver.bytesTaken() - lineBase);
 }
 

@@ -153,6 +153,8 @@ signals:
     void decoded(int frameType);
 
 private:
+    // Bytes the receiver took since the source in use began.
+    qint64 lineBytes() const;
     void connectLink();
     void connectFeed();
     void connectTest();

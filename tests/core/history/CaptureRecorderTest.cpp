@@ -32,6 +32,18 @@ protected:
     QTemporaryDir home;
     QString folder() const { return home.filePath(QStringLiteral("Recordings/")); }
     QString named(const QString& name) const { return QDir(folder()).filePath(name); }
+
+    // Collects the recorder's failure messages in `failed` and has it see `freeBytes` free on
+    // the disk.
+    void watch(CaptureRecorder& recorder)
+    {
+        QObject::connect(&recorder, &CaptureRecorder::failed,
+                         [this](const QString& text) { failed << text; });
+        recorder.setFreeSpace([this](const QString&) { return freeBytes; });
+    }
+
+    QStringList failed;
+    qint64 freeBytes = 1LL << 40;
 };
 
 TEST_F(CaptureRecorderTest, WritesTheBytesAsReceivedAndTheirTimes)
@@ -90,9 +102,7 @@ TEST_F(CaptureRecorderTest, AFolderThatTakesNoFileStopsWithOneMessage)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     CaptureRecorder recorder;
-    QStringList failed;
-    QObject::connect(&recorder, &CaptureRecorder::failed,
-                     [&failed](const QString& text) { failed << text; });
+    watch(recorder);
     EXPECT_FALSE(recorder.begin(folder(), startedAt));
     EXPECT_FALSE(recorder.isRecording());
     recorder.appendAt("ignored", 0);
@@ -114,11 +124,7 @@ TEST_F(CaptureRecorderTest, AFolderThatTakesNoFileStopsWithOneMessage)
 TEST_F(CaptureRecorderTest, AWriteFailureStopsTheRecordingAndKeepsWhatWasWritten)
 {
     CaptureRecorder recorder;
-    QStringList failed;
-    QObject::connect(&recorder, &CaptureRecorder::failed,
-                     [&failed](const QString& text) { failed << text; });
-    qint64 freeBytes = 1LL << 40;
-    recorder.setFreeSpace([&freeBytes](const QString&) { return freeBytes; });
+    watch(recorder);
     ASSERT_TRUE(recorder.begin(folder(), startedAt));
     recorder.appendAt(QByteArray(100, 'a'), 0);
 
@@ -200,11 +206,7 @@ class RecordingStops : public CaptureRecorderTest,
 TEST_P(RecordingStops, WithOneMessageAndKeepsWhatWasWritten)
 {
     CaptureRecorder recorder;
-    QStringList failed;
-    QObject::connect(&recorder, &CaptureRecorder::failed,
-                     [&failed](const QString& text) { failed << text; });
-    qint64 freeBytes = 1LL << 40;
-    recorder.setFreeSpace([&freeBytes](const QString&) { return freeBytes; });
+    watch(recorder);
     ASSERT_TRUE(recorder.begin(folder(), startedAt));
     recorder.appendAt(QByteArray(1024 * 1024, 'a'), 0);
     const QString capture = recorder.capturePath();
@@ -229,10 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordingStops, ::testing::ValuesIn(stopCases),
 TEST_F(CaptureRecorderTest, DoesNotStartOnANearlyFullDisk)
 {
     CaptureRecorder recorder;
-    QStringList failed;
-    QObject::connect(&recorder, &CaptureRecorder::failed,
-                     [&failed](const QString& text) { failed << text; });
-    recorder.setFreeSpace([](const QString&) { return CaptureRecorder::minFreeDiskBytes / 2; });
+    watch(recorder);
+    freeBytes = CaptureRecorder::minFreeDiskBytes / 2;
     EXPECT_FALSE(recorder.begin(folder(), startedAt));
     ASSERT_EQ(failed.size(), 1);
     EXPECT_TRUE(failed.front().contains(QStringLiteral("less than 256 MiB are free")));
